@@ -1,0 +1,45 @@
+// Module: folders and platform
+//
+// Where the game's files are:
+// - persistent data: $XDG_DATA_HOME/norvix-mahjong (default
+//   ~/.local/share/norvix-mahjong), overridden by --data-dir or
+//   MAHJONG_DATA_DIR; tests always point it at a fresh temporary folder;
+// - built-in resources and streaming assets: share/mahjong/Resources and
+//   share/mahjong/StreamingAssets beside the executable's bin/ folder, so the
+//   build tree runs without installing;
+// - data path: the application's own folder (share/mahjong).
+//
+// Desktop-only calls live here and nowhere else.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine::platform {
+
+// Folders
+std::filesystem::path PersistentDataPath();  // created on first use
+std::filesystem::path ResourcesPath();
+std::filesystem::path StreamingAssetsPath();
+std::filesystem::path DataPath();
+std::filesystem::path ExecutableDir();
+
+// Overrides (command line, tests). An empty path restores the default.
+void SetPersistentDataPath(const std::filesystem::path& dir);
+void SetSharePath(const std::filesystem::path& shareDir);  // parent of Resources/StreamingAssets
+
+// Platform facts
+std::string PlatformName();  // "Linux" on the desktop
+std::string AppVersion();
+
+// Files: whole-file reads and safe writes. WriteFileAtomic writes a
+// temporary file beside the target and renames it over the old one, so a
+// crash never leaves a half-written file.
+bool ReadFile(const std::filesystem::path& path, std::string& out);
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// True when `path`, after resolving "." and "..", lies inside `root`.
+bool IsInside(const std::filesystem::path& root, const std::filesystem::path& path);
+
+}  // namespace engine::platform
