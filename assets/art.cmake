@@ -1,0 +1,58 @@
+# Generated art: tile sets, backgrounds, previews, sound effects and music,
+# drawn by our own generator (assets/generators) into the build's resources.
+# See assets/README.md for the file names.
+file(GLOB ARTGEN_SRCS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/generators/*.cpp)
+add_executable(mahjong-artgen ${ARTGEN_SRCS})
+target_include_directories(mahjong-artgen PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(mahjong-artgen PRIVATE SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf)
+# A build tool: optimised even in debug builds, so the art takes seconds.
+target_compile_options(mahjong-artgen PRIVATE -O2)
+set_target_properties(mahjong-artgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+
+set(ARTGEN_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(R ${MAHJONG_RESOURCES_DIR})
+set(art_outputs)
+
+foreach(set_id RANGE 1 4)
+  set(outs ${R}/tilesets/${set_id}/Base.png ${R}/tilesets/${set_id}/preview.png)
+  foreach(face RANGE 0 41)
+    list(APPEND outs ${R}/tilesets/${set_id}/face_${face}.png)
+  endforeach()
+  add_custom_command(OUTPUT ${outs}
+    COMMAND mahjong-artgen tileset ${R} ${set_id} ${ARTGEN_FONT}
+    DEPENDS mahjong-artgen ${ARTGEN_FONT}
+    COMMENT "Drawing tile set ${set_id}" VERBATIM)
+  list(APPEND art_outputs ${outs})
+endforeach()
+
+foreach(bg RANGE 1 8)
+  set(outs ${R}/backgrounds/${bg}/TOP.png ${R}/backgrounds/${bg}/BOT.png ${R}/backgrounds/${bg}/preview.png)
+  add_custom_command(OUTPUT ${outs}
+    COMMAND mahjong-artgen background ${R} ${bg}
+    DEPENDS mahjong-artgen
+    COMMENT "Drawing background ${bg}" VERBATIM)
+  list(APPEND art_outputs ${outs})
+endforeach()
+
+set(outs)
+foreach(fx selected match win select_fail shuffle hint map)
+  list(APPEND outs ${R}/sound/${fx}.wav)
+endforeach()
+add_custom_command(OUTPUT ${outs}
+  COMMAND mahjong-artgen sounds ${R}
+  DEPENDS mahjong-artgen
+  COMMENT "Synthesising sound effects" VERBATIM)
+list(APPEND art_outputs ${outs})
+
+set(track 0)
+foreach(stem bamboo_garden moon_lake tea_house)
+  add_custom_command(OUTPUT ${R}/audio/${stem}.wav
+    COMMAND mahjong-artgen music ${R} ${track}
+    DEPENDS mahjong-artgen
+    COMMENT "Synthesising music ${stem}" VERBATIM)
+  list(APPEND art_outputs ${R}/audio/${stem}.wav)
+  math(EXPR track "${track} + 1")
+endforeach()
+
+add_custom_target(resources_art DEPENDS ${art_outputs})
+add_dependencies(resources resources_art)

@@ -1,0 +1,78 @@
+// mahjong-artgen: writes the game's generated pictures and sounds.
+//
+//   mahjong-artgen tileset    OUT_DIR ID FONT   tilesets/<ID>/Base.png, face_<n>.png, preview.png
+//   mahjong-artgen background OUT_DIR ID        backgrounds/<ID>/TOP.png, BOT.png, preview.png
+//   mahjong-artgen sounds     OUT_DIR           sound/<effect>.wav
+//   mahjong-artgen music      OUT_DIR TRACK     audio/<name>.wav (TRACK 0-based)
+//   mahjong-artgen sheet      FILE.png FONT     every tile and background on one page, to look at
+//
+// One piece per run so the build makes them in parallel. Output depends on
+// nothing but the arguments (and the font file).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "assets/generators/BackgroundArt.h"
+#include "assets/generators/Synth.h"
+#include "assets/generators/TileArt.h"
+
+namespace {
+int Usage() {
+  std::fprintf(stderr, "usage: mahjong-artgen tileset OUT ID FONT | background OUT ID | sounds OUT | music OUT TRACK\n");
+  return 2;
+}
+bool ParseInt(const char* s, int lo, int hi, int& out) {
+  char* end = nullptr;
+  long v = std::strtol(s, &end, 10);
+  if (!end || *end || v < lo || v > hi) return false;
+  out = int(v);
+  return true;
+}
+// All four sets' faces at full size, then the background halves side by side.
+bool ContactSheet(const std::string& file, const std::string& font) {
+  const int cols = 14, tw = art::kTileW, th = art::kTileH;
+  int rows = art::kTileSetCount * 3;
+  art::Canvas c(cols * tw, rows * th + 2 * 300);
+  c.Clear(art::Hex(0x305040));
+  for (int s = 1; s <= art::kTileSetCount; ++s) {
+    art::Canvas base = art::DrawTileBase(s);
+    for (int f = 0; f < art::kFaceCount; ++f) {
+      float x = float((f % cols) * tw), y = float(((s - 1) * 3 + f / cols) * th);
+      c.Draw(base, x, y, tw, th);
+      c.Draw(art::DrawTileFace(s, f, font), x, y, tw, th);
+    }
+  }
+  for (int b = 1; b <= art::kBackgroundCount; ++b) {
+    float x = float((b - 1) * 224), y = float(rows * th);
+    c.Draw(art::DrawBackgroundTop(b), x, y, 216, 240);
+    c.Draw(art::DrawBackgroundBottom(b), x, y + 240, 216, 240);
+    c.Draw(art::DrawBackgroundPreview(b), x + 1800 - 1800, y + 480, 68, 120);
+  }
+  return c.SavePng(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  std::string what = argv[1], out = argv[2];
+  int id = 0;
+  bool ok = false;
+  if (what == "tileset" && argc == 5 && ParseInt(argv[3], 1, art::kTileSetCount, id)) {
+    ok = art::WriteTileSet(out, id, argv[4]);
+    art::ShutdownText();
+  } else if (what == "background" && argc == 4 && ParseInt(argv[3], 1, art::kBackgroundCount, id)) {
+    ok = art::WriteBackground(out, id);
+  } else if (what == "sounds" && argc == 3) {
+    ok = art::WriteSounds(out);
+  } else if (what == "music" && argc == 4 && ParseInt(argv[3], 0, int(art::MusicNames().size()) - 1, id)) {
+    ok = art::WriteMusic(out, id);
+  } else if (what == "sheet" && argc == 4) {
+    ok = ContactSheet(out, argv[3]);
+    art::ShutdownText();
+  } else {
+    return Usage();
+  }
+  if (!ok) std::fprintf(stderr, "mahjong-artgen: could not write %s %s\n", what.c_str(), out.c_str());
+  return ok ? 0 : 1;
+}
