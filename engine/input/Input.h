@@ -1,0 +1,85 @@
+// Module: pointer, touch and keys
+//
+// Input gathers the window's events once a frame (the frame loop's input
+// phase) and answers the engine-style queries: pointer position and button
+// state, keys held, pressed or released this frame, text typed. A touch is a
+// pointer (finger ids from 1; the mouse is 0), and the mouse events SDL makes
+// up from touches are dropped so a tap counts once. Escape is the device's
+// back key. Tests and the scripted driver inject events; injected events are
+// handled at the next input phase, exactly like real ones.
+//
+// Positions are display pixels, origin top-left, y down.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+union SDL_Event;
+
+namespace engine {
+
+enum class Key {
+  Unknown,
+  Escape,  // also the device back key
+  Return,
+  Backspace,
+  Delete,
+  Tab,
+  Space,
+  Left,
+  Right,
+  Up,
+  Down,
+  Home,
+  End,
+  Other,  // any other key (see keyName)
+};
+
+// "escape" / "back", "return" / "enter", "backspace", "delete", "tab",
+// "space", "left", "right", "up", "down", "home", "end"; Unknown otherwise.
+Key KeyFromName(std::string_view name);
+
+struct PointerEvent {
+  enum class Type { Down, Move, Up };
+  Type type = Type::Down;
+  Vec2 position;  // display pixels
+  int pointerId = 0;
+};
+
+class Input {
+ public:
+  // Queries about this frame
+  static Vec2 mousePosition();
+  static bool GetMouseButton(int button = 0);      // held
+  static bool GetMouseButtonDown(int button = 0);  // went down this frame
+  static bool GetMouseButtonUp(int button = 0);    // went up this frame
+  static bool GetKey(Key k);
+  static bool GetKeyDown(Key k);
+  static bool GetKeyUp(Key k);
+  static const std::string& inputString();  // text typed this frame
+
+  // Events, raised during the input phase in arrival order
+  static Event<const PointerEvent&>& pointerEvents();
+  static Event<Key>& keyPressed();
+  static Event<const std::string&>& textTyped();
+  static Event<>& backKey();  // Escape went down
+
+  // Injection (tests, scripted driver)
+  static void InjectPointer(PointerEvent e);
+  static void InjectTap(Vec2 position);  // down now, up one frame later
+  static void InjectKey(Key k);          // down now, up one frame later
+  static void InjectText(std::string text);
+
+  // The input phase: clears this frame's edges, reads the window's events
+  // (when `pollWindow`), then the injected ones. Window events that concern
+  // the application (quit, focus, minimise, resize) go to the App and the
+  // Display.
+  static void ProcessFrame(bool pollWindow);
+  static void HandleSdlEvent(const SDL_Event& e);
+  static void Reset();  // forgets all state (tests)
+};
+
+}  // namespace engine

@@ -1,0 +1,195 @@
+#include "engine/render/Display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+thread_local std::unique_ptr<Display> tDisplay;
+std::atomic<uint64_t> gGeneration{0};
+std::mutex gStandardMutex;
+std::vector<std::pair<int, Display::Pass>>& StandardPasses() {
+  static std::vector<std::pair<int, Display::Pass>> passes;
+  return passes;
+}
+
+bool EnsureVideo(bool headless) {
+  if (headless) {
+    const char* current = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (current && std::strcmp(current, "offscreen") != 0 && std::strcmp(current, "dummy") != 0)
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+      // An explicit dummy/offscreen choice of the environment is kept.
+      const char* env = SDL_getenv("SDL_VIDEODRIVER");
+      bool keep = env && (std::strcmp(env, "offscreen") == 0 || std::strcmp(env, "dummy") == 0);
+      if (!keep) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+  }
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    LogError(std::string("Display: cannot start video: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+Display* Display::Get() { return tDisplay.get(); }
+
+Display* Display::Open(const DisplayOptions& options) {
+  Close();
+  std::unique_ptr<Display> d(new Display());
+  if (!d->Init(options)) return nullptr;
+  tDisplay = std::move(d);
+  return tDisplay.get();
+}
+
+void Display::Close() { tDisplay.reset(); }
+
+bool Display::Init(const DisplayOptions& o) {
+  options_ = o;
+  if (!EnsureVideo(o.headless)) return false;
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.headless) flags |= SDL_WINDOW_HIDDEN;
+  if (o.resizable && !o.headless) flags |= SDL_WINDOW_RESIZABLE;
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                             std::max(1, o.height), flags);
+  if (!window_) {
+    LogError(std::string("Display: cannot open a window: ") + SDL_GetError());
+    return false;
+  }
+  Uint32 rflags = o.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+  if (!o.headless && o.vsync && !o.software) rflags |= SDL_RENDERER_PRESENTVSYNC;
+  if (o.software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);  // whatever works
+  if (!renderer_) {
+    LogError(std::string("Display: cannot create a renderer: ") + SDL_GetError());
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  generation_ = ++gGeneration;
+  RefreshSize();
+  AddPass(0, DrawWorld);
+  {
+    std::lock_guard lock(gStandardMutex);
+    for (auto& [order, pass] : StandardPasses()) AddPass(order, pass);
+  }
+  Log("Display: " + std::to_string(pixelW_) + "x" + std::to_string(pixelH_) + " " + rendererName() +
+      (o.headless ? " (headless)" : ""));
+  return true;
+}
+
+Display::~Display() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+std::string Display::rendererName() const {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
+  return "none";
+}
+
+bool Display::isSoftware() const { return rendererName() == "software"; }
+
+void Display::SetSize(int width, int height) {
+  if (!window_ || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(window_, width, height);
+  RefreshSize();
+}
+
+void Display::RefreshSize() {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_) != 0 || pixelW_ <= 0) {
+    pixelW_ = ww;
+    pixelH_ = wh;
+  }
+  pixelScale_ = ww > 0 ? float(pixelW_) / float(ww) : 1.0f;
+}
+
+int Display::AddPass(int order, Pass pass) {
+  int id = nextPassId_++;
+  auto at = std::upper_bound(passes_.begin(), passes_.end(), order,
+                             [](int o, const Entry& e) { return o < e.order; });
+  passes_.insert(at, Entry{id, order, std::move(pass)});
+  return id;
+}
+
+void Display::AddStandardPass(int order, Pass pass) {
+  {
+    std::lock_guard lock(gStandardMutex);
+    StandardPasses().push_back({order, pass});
+  }
+  if (Display* d = Get()) d->AddPass(order, std::move(pass));
+}
+
+void Display::RemovePass(int id) {
+  std::erase_if(passes_, [id](const Entry& e) { return e.id == id; });
+}
+
+void Display::DrawFrame() {
+  auto u = [](float v) { return Uint8(math::Clamp01(v) * 255.0f + 0.5f); };
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, u(clear_.r), u(clear_.g), u(clear_.b), 255);
+  SDL_RenderClear(renderer_);
+  auto snapshot = passes_;  // a pass may add or remove passes
+  for (auto& e : snapshot) e.pass(*this);
+  ++framesDrawn_;
+}
+
+void Display::EndFrame() {
+  if (headless()) return;
+  RefreshSize();
+  DrawFrame();
+  SDL_RenderPresent(renderer_);
+}
+
+RgbaImage Display::Capture() { return Capture(0, 0, pixelW_, pixelH_); }
+
+RgbaImage Display::Capture(int x, int y, int w, int h) {
+  RgbaImage img;
+  int x0 = std::max(0, x), y0 = std::max(0, y);
+  int x1 = std::min(pixelW_, x + w), y1 = std::min(pixelH_, y + h);
+  if (x1 <= x0 || y1 <= y0) return img;
+  DrawFrame();
+  img.width = x1 - x0;
+  img.height = y1 - y0;
+  img.rgba.resize(size_t(img.width) * img.height * 4);
+  SDL_Rect r{x0, y0, img.width, img.height};
+  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4) != 0) {
+    LogError(std::string("Display: cannot read the frame: ") + SDL_GetError());
+    return {};
+  }
+  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the frame is opaque
+  return img;
+}
+
+bool Display::SaveScreenshot(const std::filesystem::path& path) {
+  RgbaImage img = Capture();
+  if (img.empty() || !SavePng(img, path)) {
+    LogError("Display: cannot save screenshot " + path.string());
+    return false;
+  }
+  return true;
+}
+
+void Display::Finish() {
+  uint8_t px[4];
+  SDL_Rect r{0, 0, 1, 1};
+  SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, px, 4);
+}
+
+}  // namespace engine

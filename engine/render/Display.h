@@ -1,0 +1,115 @@
+// Module: the display (window or headless surface)
+//
+// One Display per running world (thread): an SDL window with SDL's
+// accelerated renderer, or, headless, a window of the SDL offscreen driver
+// with the same drawing code. A frame is drawn by passes in order: the world
+// pass (cameras and sprite renderers) at order 0, screen-space canvases
+// after it. A windowed display draws and presents every frame; a headless one
+// draws only when its picture is asked for (Capture, SaveScreenshot), so long
+// scripted runs stay fast.
+//
+//   engine::DisplayOptions o;  o.headless = true;  o.width = 1080;  o.height = 1920;
+//   engine::Display::Open(o);
+//   ...  engine::Display::Get()->SaveScreenshot("out.png");
+//
+// Sizes: `width/height` are the drawable size in pixels (HiDPI aware: a
+// window of 540×960 points may draw 1080×1920 pixels). Screen coordinates
+// are pixels, origin top-left, y down.
+// SDL_RENDER_DRIVER=software (set by the tests) forces the software
+// renderer for reproducible pictures; `software` in the options does too.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Image.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+struct DisplayOptions {
+  int width = 540;   // window points (headless: pixels)
+  int height = 960;
+  bool headless = false;
+  bool software = false;
+  bool resizable = true;
+  bool vsync = true;  // windowed only
+  std::string title = "Mahjong";
+};
+
+class Display {
+ public:
+  // Opening and closing (replaces this thread's display; nullptr on failure,
+  // logged)
+  static Display* Open(const DisplayOptions& options);
+  static void Close();
+  static Display* Get();  // this thread's display, or nullptr
+
+  ~Display();
+
+  // Facts
+  bool headless() const { return options_.headless; }
+  int width() const { return pixelW_; }    // drawable pixels
+  int height() const { return pixelH_; }
+  float aspect() const { return pixelH_ > 0 ? float(pixelW_) / float(pixelH_) : 1.0f; }
+  float pixelScale() const { return pixelScale_; }  // drawable pixels per window point
+  std::string rendererName() const;
+  bool isSoftware() const;
+  SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Window* window() const { return window_; }
+  uint64_t generation() const { return generation_; }  // changes when the renderer is re-made
+  int64_t framesDrawn() const { return framesDrawn_; }
+
+  // Size: a headless display is resized at once; a window asks the window
+  // manager. Call RefreshSize after a window resize event.
+  void SetSize(int width, int height);
+  void RefreshSize();
+
+  // Passes, drawn in ascending order (ties: the order they were added)
+  using Pass = std::function<void(Display&)>;
+  int AddPass(int order, Pass pass);  // returns an id for RemovePass
+  void RemovePass(int id);
+  void SetClearColor(Color c) { clear_ = c; }
+  // A pass every display gets when it opens (the UI's canvases register
+  // theirs once); also added to this thread's open display.
+  static void AddStandardPass(int order, Pass pass);
+
+  // Frames
+  void DrawFrame();  // clear and run every pass (no present)
+  void EndFrame();   // the frame loop's render phase: windowed draws and presents; headless does nothing
+
+  // Capture (draws the frame first)
+  RgbaImage Capture();
+  RgbaImage Capture(int x, int y, int w, int h);  // a rectangle in pixels, clipped
+  bool SaveScreenshot(const std::filesystem::path& path);
+  // Forces the GPU to finish the frame (a one-pixel read back); for timing.
+  void Finish();
+
+ private:
+  Display() = default;
+  bool Init(const DisplayOptions& options);
+
+  DisplayOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  int pixelW_ = 0, pixelH_ = 0;
+  float pixelScale_ = 1;
+  uint64_t generation_ = 0;
+  int64_t framesDrawn_ = 0;
+  Color clear_ = Color::Black();
+  struct Entry {
+    int id, order;
+    Pass pass;
+  };
+  std::vector<Entry> passes_;
+  int nextPassId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+// Module: sprites and sprite atlases
+//
+// A Sprite is a rectangle of a texture with a pivot and a pixels-per-unit
+// scale: a 128-pixel-wide sprite at 100 pixels per unit is 1.28 world units
+// wide. The pivot is a fraction of the rectangle measured from its
+// bottom-left corner ((0.5, 0.5) is the centre), the point that sits on the
+// object's position. Sprites are shared (std::shared_ptr) between views.
+//
+// A SpriteAtlas is a set of named sprites cut from one texture.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;  // y from the top of the texture
+  bool operator==(const PixelRect&) const = default;
+};
+
+class Sprite {
+ public:
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot = {0.5f, 0.5f},
+                                        float pixelsPerUnit = 100.0f, std::string name = {});
+  // The whole texture.
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Vec2 pivot = {0.5f, 0.5f},
+                                        float pixelsPerUnit = 100.0f);
+  // A built-in PNG resource as one sprite (nullptr when missing).
+  static std::shared_ptr<Sprite> LoadResource(std::string_view path, float pixelsPerUnit = 100.0f,
+                                              Vec2 pivot = {0.5f, 0.5f});
+
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+  PixelRect rect() const { return rect_; }
+  Vec2 pivot() const { return pivot_; }
+  float pixelsPerUnit() const { return pixelsPerUnit_; }
+  const std::string& name() const { return name_; }
+  Vec2 size() const { return {rect_.w / pixelsPerUnit_, rect_.h / pixelsPerUnit_}; }  // world units
+
+ private:
+  std::shared_ptr<Texture> texture_;
+  PixelRect rect_;
+  Vec2 pivot_;
+  float pixelsPerUnit_ = 100;
+  std::string name_;
+};
+
+class SpriteAtlas {
+ public:
+  explicit SpriteAtlas(std::shared_ptr<Texture> texture, std::string name = {})
+      : texture_(std::move(texture)), name_(std::move(name)) {}
+
+  // Cuts a named sprite; a rectangle outside the texture is refused (false).
+  bool Add(const std::string& spriteName, PixelRect rect, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
+  std::shared_ptr<Sprite> GetSprite(std::string_view spriteName) const;  // nullptr when absent
+  int spriteCount() const { return int(sprites_.size()); }
+  const std::string& name() const { return name_; }
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+ private:
+  std::shared_ptr<Texture> texture_;
+  std::string name_;
+  std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include "engine/assets/BuiltinResources.h"
+#include "engine/core/Log.h"
+#include "engine/render/Display.h"
+
+namespace engine {
+
+std::shared_ptr<Texture> Texture::FromImage(RgbaImage image, std::string name) {
+  if (image.empty()) return nullptr;
+  std::shared_ptr<Texture> t(new Texture());
+  t->image_ = std::move(image);
+  t->name_ = std::move(name);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes, std::string name) {
+  auto img = DecodePng(bytes);
+  if (!img) {
+    LogWarning("Texture: not a PNG picture: " + name);
+    return nullptr;
+  }
+  return FromImage(std::move(*img), std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::LoadResource(std::string_view path) {
+  auto file = resources::Find(path);
+  if (!file) {
+    LogWarning("Texture: resource not found: " + std::string(path));
+    return nullptr;
+  }
+  auto img = LoadPngFile(*file);
+  if (!img) {
+    LogWarning("Texture: not a PNG picture: " + std::string(path));
+    return nullptr;
+  }
+  return FromImage(std::move(*img), std::string(path));
+}
+
+Texture::~Texture() {
+  // Only destroy the GPU copy while its renderer still lives.
+  if (gpu_ && Display::Get() && Display::Get()->generation() == generation_) SDL_DestroyTexture(gpu_);
+}
+
+SDL_Texture* Texture::Get(SDL_Renderer* renderer, uint64_t rendererGeneration) {
+  if (gpu_ && generation_ == rendererGeneration) return gpu_;
+  gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image_.width, image_.height);
+  generation_ = rendererGeneration;
+  if (!gpu_) {
+    LogError(std::string("Texture: cannot create ") + name_ + ": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(gpu_, nullptr, image_.rgba.data(), image_.width * 4);
+  SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(gpu_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return gpu_;
+}
+
+}  // namespace engine

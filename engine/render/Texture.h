@@ -1,0 +1,52 @@
+// Module: textures
+//
+// A Texture is a picture ready to draw. It keeps its pixels in memory and
+// makes the GPU copy for the current display on first draw (and again after
+// the display is re-opened), so textures can be loaded before any window
+// exists: by headless tools, by content loading at boot, by tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/render/Image.h"
+
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Texture {
+ public:
+  // Loading (nullptr, with a log line, when the bytes are not a picture)
+  static std::shared_ptr<Texture> FromImage(RgbaImage image, std::string name = {});
+  static std::shared_ptr<Texture> FromPng(std::string_view bytes, std::string name = {});
+  // A built-in resource by path without extension: "tilesets/3/Base".
+  static std::shared_ptr<Texture> LoadResource(std::string_view path);
+
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return image_.width; }
+  int height() const { return image_.height; }
+  const std::string& name() const { return name_; }
+  const RgbaImage& image() const { return image_; }
+  // Smooth (bilinear) scaling; on by default.
+  void SetSmooth(bool smooth) { smooth_ = smooth; }
+
+  // The drawable copy for `renderer` (made or refreshed when needed).
+  SDL_Texture* Get(SDL_Renderer* renderer, uint64_t rendererGeneration);
+
+ private:
+  Texture() = default;
+  RgbaImage image_;
+  std::string name_;
+  bool smooth_ = true;
+  SDL_Texture* gpu_ = nullptr;
+  uint64_t generation_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine::ui {
+
+draw::Quad DrawContext::ToScreen(const Rect& r) const {
+  Vec2 tl = canvas.CanvasToScreen({r.x, r.yMax()}), br = canvas.CanvasToScreen({r.xMax(), r.y});
+  return draw::Quad{{{tl.x, tl.y}, {br.x, tl.y}, {br.x, br.y}, {tl.x, br.y}}};
+}
+
+RectTransform* Graphic::rectTransform() const { return RectOf(gameObject()); }
+
+void Image::SetNativeSize() {
+  if (!sprite_) return;
+  RectTransform* rt = rectTransform();
+  rt->SetSizeDelta({float(sprite_->rect().w), float(sprite_->rect().h)});
+}
+
+void Image::Draw(DrawContext& ctx) {
+  Color c = color_;
+  c.a *= ctx.alpha;
+  if (c.a <= 0.001f) return;
+  Rect r = rectTransform()->canvasRect();
+  if (sprite_ && preserveAspect_) {
+    float sa = float(sprite_->rect().w) / float(sprite_->rect().h), ra = r.width / std::max(r.height, 1e-3f);
+    if (ra > sa) {
+      float w = r.height * sa;
+      r.x += (r.width - w) / 2, r.width = w;
+    } else {
+      float h = r.width / sa;
+      r.y += (r.height - h) / 2, r.height = h;
+    }
+  }
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // part of the picture shown (v down)
+  if (type_ == Type::Filled) {
+    if (fillAmount_ <= 0) return;
+    if (fillMethod_ == FillMethod::Horizontal) {
+      if (fillOrigin_ == 0) u1 = fillAmount_;
+      else u0 = 1 - fillAmount_;
+    } else {
+      if (fillOrigin_ == 0) v0 = 1 - fillAmount_;  // grows from the bottom
+      else v1 = fillAmount_;
+    }
+  }
+  draw::Quad q = ctx.ToScreen(r);
+  if (sprite_) {
+    draw::TexturedQuadPart(ctx.display, *sprite_->texture(), sprite_->rect(), q, c, u0, v0, u1, v1);
+  } else {
+    auto at = [&](float u, float v) {
+      return Vec2::Lerp(Vec2::Lerp(q.p[0], q.p[1], u), Vec2::Lerp(q.p[3], q.p[2], u), v);
+    };
+    draw::FillQuad(ctx.display, draw::Quad{{at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)}}, c);
+  }
+}
+
+}  // namespace engine::ui
