@@ -1,0 +1,150 @@
+// Module: the application and its frame loop
+//
+// An App is one running world: its scenes and objects, clock and time,
+// timed tasks, tweens, frame hooks and per-world services. One frame:
+//
+//   1. Input hooks               (media layer: window and input events)
+//   2. time                      clock sampled; Time:: facts updated
+//   3. scene changes             pending LoadScene / async steps
+//   4. Start, Update, LateUpdate components
+//   5. timed tasks               (Task.h)
+//   6. tweens                    (engine/tween)
+//   7. DelayedCalls hooks        (the delayed-call scheduler's pass)
+//   8. Content hooks             (the content layer's per-frame scheduling)
+//   9. Render hooks              (media layer; headless runs may skip drawing)
+//  10. end of frame              end-of-frame waits, deferred Destroy, then
+//                                EndOfFrame hooks (capture, scripted driver)
+//
+// Headless runs (tests, tools, `mahjong --headless`) use a ManualClock that
+// moves by a fixed step each frame, so simulated time runs as fast as the
+// CPU allows and every run is reproducible:
+//
+//   engine::App app(engine::AppOptions::Headless());   // 1/60 s per frame
+//   engine::SceneManager::LoadScene("Menu");
+//   app.RunFor(0.5);                                   // "advance 0.5 s"
+//   app.RunUntil([&] { return done; }, 600);
+//
+// Threads: everything an App owns is thread-local. Create, run and destroy
+// an App on one thread; several Apps may run at once on different threads
+// (win-rate batches), sharing only read-only data (registered scenes and
+// templates, the resources on disk, the preference file behind its lock).
+// Engine calls made on a thread with no App go to an implicit headless
+// world of that thread, made on first use.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Event.h"
+
+namespace engine {
+
+class World;
+
+enum class FramePhase { Input, DelayedCalls, Content, Render, EndOfFrame };
+
+struct AppOptions {
+  bool headless = false;
+  // Null: a RealClock, or a ManualClock when headless.
+  std::shared_ptr<Clock> clock;
+  // Seconds a ManualClock advances at each Step(); 0 = only when told.
+  double fixedStep = 1.0 / 60.0;
+  // Frames per second Run() aims for with a real clock; 0 = as fast as possible.
+  int targetFrameRate = 60;
+
+  static AppOptions Headless(double step = 1.0 / 60.0) {
+    AppOptions o;
+    o.headless = true;
+    o.fixedStep = step;
+    return o;
+  }
+};
+
+using HookId = uint64_t;
+
+class App {
+ public:
+  explicit App(AppOptions options = {});
+  ~App();  // unloads every scene (OnDisable, OnDestroy), ends tasks and tweens
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  static App* Current();  // the App of the calling thread, or null
+
+  // Running frames
+  void Step();                  // one frame (a manual clock moves by fixedStep first)
+  void Step(double seconds);    // one frame, a manual clock moving by `seconds`
+  void RunFrames(int64_t count);  // stops early when Quit was asked for
+  // Frames until `seconds` of clock time have passed (manual clock: exactly
+  // ceil(seconds / fixedStep) frames).
+  void RunFor(double seconds);
+  // Frames until cond() is true (checked before each frame and after the
+  // last) or maxFrames have run; answers cond()'s last value.
+  bool RunUntil(const std::function<bool()>& cond, int64_t maxFrames);
+  // Frames until Quit(); paces to targetFrameRate with a real clock.
+  int Run();
+  void Quit(int exitCode = 0);  // finishes the current frame, then OnApplicationQuit
+  bool quitRequested() const { return quitRequested_; }
+  bool quitDone() const { return quitDone_; }
+  int exitCode() const { return exitCode_; }
+  bool inFrame() const { return inFrame_; }
+
+  // Application state
+  bool headless() const { return options_.headless; }
+  // The application went to the background (true) or came back (false):
+  // OnApplicationPause on every active component, then applicationPaused.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+  Event<bool> applicationPaused;
+  Event<> quitting;  // after OnApplicationQuit, before Run() returns
+  int targetFrameRate() const { return options_.targetFrameRate; }
+  void SetTargetFrameRate(int fps) { options_.targetFrameRate = fps; }
+
+  // Clock
+  Clock& clock() { return *clock_; }
+  ManualClock* manualClock() { return clock_->IsManual() ? static_cast<ManualClock*>(clock_.get()) : nullptr; }
+  double fixedStep() const { return options_.fixedStep; }
+
+  // Frame hooks of other layers; within a phase, lower `order` first, then
+  // in the order added. Hooks may be added or removed from inside hooks.
+  HookId AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
+  void RemoveHook(HookId id);
+
+  World& world() { return *world_; }
+
+ private:
+  void RunFrame();
+  void RunHooks(FramePhase phase);
+  void FinishQuit();
+
+  AppOptions options_;
+  std::shared_ptr<Clock> clock_;
+  std::unique_ptr<World> world_;
+  App* previous_ = nullptr;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  bool quitDone_ = false;
+  bool paused_ = false;
+  int exitCode_ = 0;
+  struct Hook {
+    HookId id;
+    FramePhase phase;
+    int order;
+    std::function<void()> fn;
+  };
+  std::vector<Hook> hooks_;
+  HookId nextHook_ = 1;
+};
+
+// Engine-style application facts for game code.
+struct Application {
+  // True while an App runs on this thread and has not finished quitting.
+  static bool isPlaying();
+  static void Quit(int exitCode = 0);
+  static bool isHeadless();
+};
+
+}  // namespace engine
