@@ -1,17 +1,88 @@
-// mahjong: the game. Until the engine's frame loop lands this only parses the
-// command line and runs the requested number of empty frames.
+// mahjong: the game.
+//
+//   mahjong [--headless] [--scene NAME] [--frames N] [--script FILE]
+//           [--screenshot FILE] [--data-dir DIR] [--size WxH]
+//
+// --headless runs without a window at full speed (a manual clock moving
+// 1/60 s a frame) and draws only when a picture is asked for. --script runs
+// the scripted driver's commands and exits with its result; --screenshot
+// saves the frame after the other work is done (frames or script).
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "app/mahjong/GalleryScene.h"
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/MediaRuntime.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/ScriptDriver.h"
+
+namespace {
+int Usage(const std::string& why) {
+  std::fprintf(stderr, "mahjong: %s\n", why.c_str());
+  return 2;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
+  bool headless = false;
   long frames = -1;
+  std::string scene, script, screenshot;
+  int width = 540, height = 960;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--frames" && i + 1 < argc) frames = std::strtol(argv[++i], nullptr, 10);
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") headless = true;
+    else if (a == "--frames" && value(v)) frames = std::strtol(v.c_str(), nullptr, 10);
+    else if (a == "--scene" && value(v)) scene = v;
+    else if (a == "--script" && value(v)) script = v;
+    else if (a == "--screenshot" && value(v)) screenshot = v;
+    else if (a == "--data-dir" && value(v)) engine::platform::SetPersistentDataPath(v);
+    else if (a == "--size" && value(v)) {
+      if (std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 || width > 8192 ||
+          height > 8192)
+        return Usage("--size wants WIDTHxHEIGHT, e.g. 1080x1920");
+    } else return Usage("unknown or incomplete option " + a);
   }
+
+  mahjong::RegisterGalleryScene();
+
+  engine::AppOptions options = headless ? engine::AppOptions::Headless() : engine::AppOptions{};
+  engine::App app(options);
+  engine::MediaOptions media;
+  media.display.width = width;
+  media.display.height = height;
+  if (!engine::AttachMedia(app, media)) return 1;
+
+  if (!scene.empty()) {
+    if (!engine::SceneManager::HasScene(scene)) return Usage("no scene named " + scene);
+    engine::SceneManager::LoadScene(scene);
+  }
+
+  int code = 0;
+  if (!script.empty()) {
+    engine::script::Driver driver;
+    std::string error;
+    if (!driver.LoadFile(script, error)) return Usage(error);
+    app.RunFrames(2);  // the scene is built and awake before the first command
+    code = driver.Run(app);
+  } else if (frames >= 0) {
+    app.RunFrames(frames);
+  } else if (headless) {
+    app.RunFrames(screenshot.empty() ? 1 : 3);
+  } else {
+    code = app.Run();
+  }
+  if (!screenshot.empty() && engine::Display::Get() && !engine::Display::Get()->SaveScreenshot(screenshot)) code = 1;
   engine::Log("mahjong: " + std::to_string(frames) + " frames");
-  return 0;
+  engine::DetachMedia(app);
+  return code;
 }

@@ -24,7 +24,7 @@ TTF_Font* FontFor(bool bold, int px) {
     LogError(std::string("Text: cannot start the font engine: ") + TTF_GetError());
     return tFonts[key] = nullptr;
   }
-  auto file = resources::Find(bold ? "fonts/DejaVuSans-Bold" : "fonts/DejaVuSans");
+  auto file = resources::Find(bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
   TTF_Font* f = file ? TTF_OpenFont(file->string().c_str(), px) : nullptr;
   if (!f) LogError("Text: font not found in the resources");
   return tFonts[key] = f;

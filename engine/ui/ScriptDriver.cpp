@@ -1,0 +1,244 @@
+#include "engine/ui/ScriptDriver.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Display.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+
+namespace engine::script {
+namespace {
+
+std::mutex gMutex;
+std::map<std::string, Command>& Commands() {
+  static std::map<std::string, Command> commands;
+  return commands;
+}
+
+bool Need(Context& c, size_t n, const char* usage) {
+  if (c.args.size() == n) return true;
+  c.error = std::string("usage: ") + usage;
+  return false;
+}
+
+float ReferenceScale() {
+  const auto& cs = ui::Canvas::all();
+  if (!cs.empty()) return cs.back()->scaleFactor();
+  Display* d = Display::Get();
+  return d ? float(d->width()) / 1080.0f : 1.0f;
+}
+
+void RegisterBuiltins() {
+  auto& m = Commands();
+  m["wait"] = [](Context& c) {
+    float s;
+    if (!Need(c, 1, "wait SECONDS")) return false;
+    if (!ParseFloat(c.args[0], s) || s < 0) return c.error = "not a number of seconds: " + c.args[0], false;
+    c.app.RunFor(s);
+    return true;
+  };
+  m["frames"] = [](Context& c) {
+    long n;
+    if (!Need(c, 1, "frames N")) return false;
+    if (!ParseInt(c.args[0], n) || n < 0) return c.error = "not a frame count: " + c.args[0], false;
+    c.app.RunFrames(n);
+    return true;
+  };
+  m["tap"] = [](Context& c) {
+    if (c.args.size() == 2) {
+      float x, y;
+      if (!ParseFloat(c.args[0], x) || !ParseFloat(c.args[1], y))
+        return c.error = "not a canvas point: " + c.args[0] + " " + c.args[1], false;
+      return TapCanvasPoint(c.app, x, y);
+    }
+    if (c.args.size() == 1) return TapText(c.app, c.args[0], c.error);
+    c.error = "usage: tap X Y | tap \"TEXT\"";
+    return false;
+  };
+  m["key"] = [](Context& c) {
+    if (!Need(c, 1, "key NAME")) return false;
+    Key k = KeyFromName(c.args[0]);
+    if (k == Key::Unknown) return c.error = "unknown key: " + c.args[0], false;
+    Input::InjectKey(k);
+    c.app.RunFrames(2);
+    return true;
+  };
+  m["pause-app"] = [](Context& c) {
+    if (!Need(c, 0, "pause-app")) return false;
+    c.app.SetPaused(true);
+    c.app.RunFrames(1);
+    return true;
+  };
+  m["resume-app"] = [](Context& c) {
+    if (!Need(c, 0, "resume-app")) return false;
+    c.app.SetPaused(false);
+    c.app.RunFrames(1);
+    return true;
+  };
+  m["screenshot"] = [](Context& c) {
+    if (!Need(c, 1, "screenshot FILE")) return false;
+    Display* d = Display::Get();
+    if (!d) return c.error = "no display to take a picture of", false;
+    if (!d->SaveScreenshot(c.args[0])) return c.error = "cannot write " + c.args[0], false;
+    Log("Screenshot: " + c.args[0]);
+    return true;
+  };
+  m["log-contains"] = [](Context& c) {
+    if (!Need(c, 1, "log-contains \"TEXT\"")) return false;
+    if (!c.log.Contains(c.args[0])) return c.error = "no log line contains \"" + c.args[0] + "\"", false;
+    return true;
+  };
+}
+
+void EnsureBuiltins() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::lock_guard lock(gMutex);
+    RegisterBuiltins();
+  });
+}
+
+// Depth-first search of the canvases for a control or text showing `text`,
+// top-most canvas first.
+GameObject* FindShowing(const std::string& text) {
+  const auto& cs = ui::Canvas::all();
+  for (auto it = cs.rbegin(); it != cs.rend(); ++it) {
+    GameObject* root = (*it)->gameObject();
+    if (!root->activeInHierarchy()) continue;
+    for (auto* b : root->GetComponentsInChildren<ui::Button>())
+      if (b->label() == text && b->IsInteractable()) return b->gameObject();
+    for (auto* t : root->GetComponentsInChildren<ui::Text>())
+      if (t->text() == text) return t->gameObject();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void RegisterCommand(const std::string& name, Command command) {
+  EnsureBuiltins();
+  std::lock_guard lock(gMutex);
+  Commands()[name] = std::move(command);
+}
+
+bool HasCommand(const std::string& name) {
+  EnsureBuiltins();
+  std::lock_guard lock(gMutex);
+  return Commands().count(name) > 0;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& s, long& out) {
+  char* end = nullptr;
+  out = std::strtol(s.c_str(), &end, 10);
+  return !s.empty() && end && *end == '\0';
+}
+
+bool TapCanvasPoint(App& app, float x, float y) {
+  float s = ReferenceScale();
+  Input::InjectTap({x * s, y * s});
+  app.RunFrames(2);  // the press, then the release
+  return true;
+}
+
+bool TapText(App& app, const std::string& text, std::string& error) {
+  GameObject* go = FindShowing(text);
+  if (!go) {
+    error = "nothing on screen shows \"" + text + "\"";
+    return false;
+  }
+  auto* canvas = go->GetComponentInParent<ui::Canvas>();
+  ui::Rect r = ui::RectOf(go)->canvasRect();
+  Vec2 p = canvas->CanvasToScreen(r.center());
+  Input::InjectTap(p);
+  app.RunFrames(2);
+  return true;
+}
+
+bool Tokenize(const std::string& line, std::vector<std::string>& out) {
+  out.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    if (i >= line.size()) break;
+    std::string word;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char ch = line[i++];
+        if (ch == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) word += line[i++];
+        else if (ch == '"') {
+          closed = true;
+          break;
+        } else word += ch;
+      }
+      if (!closed) return false;
+    } else {
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
+    }
+    out.push_back(std::move(word));
+  }
+  return true;
+}
+
+Driver::Driver() : capture_(std::make_unique<LogCapture>()) { EnsureBuiltins(); }
+
+bool Driver::LoadFile(const std::filesystem::path& file, std::string& error) {
+  std::string text;
+  if (!platform::ReadFile(file, text)) {
+    error = "cannot read script " + file.string();
+    return false;
+  }
+  LoadText(std::move(text), file.string());
+  return true;
+}
+
+void Driver::LoadText(std::string text, std::string sourceName) {
+  text_ = std::move(text);
+  source_ = std::move(sourceName);
+}
+
+int Driver::Run(App& app) {
+  std::istringstream in(text_);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> words;
+    auto fail = [&](const std::string& why) {
+      lastError_ = source_ + ":" + std::to_string(number) + ": " + why;
+      std::fprintf(stderr, "%s\n", lastError_.c_str());
+      LogError(lastError_);
+      return 1;
+    };
+    if (!Tokenize(line, words)) return fail("unclosed quote");
+    if (words.empty() || words[0][0] == '#') continue;
+    Command cmd;
+    {
+      std::lock_guard lock(gMutex);
+      auto it = Commands().find(words[0]);
+      if (it == Commands().end()) return fail("unknown command \"" + words[0] + "\"");
+      cmd = it->second;
+    }
+    Context ctx{app, {words.begin() + 1, words.end()}, *capture_, {}};
+    if (!cmd(ctx)) return fail(words[0] + ": " + (ctx.error.empty() ? "failed" : ctx.error));
+    if (app.quitRequested()) break;
+  }
+  return 0;
+}
+
+}  // namespace engine::script

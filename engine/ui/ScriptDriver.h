@@ -1,0 +1,74 @@
+// Module: the scripted driver
+//
+// Reads one command a line and drives a running App with it, the way a
+// player would: injected taps and keys, time passing, pictures taken,
+// expectations checked. Blank lines and lines starting with '#' are
+// skipped; arguments are words or "quoted text" (\" inside quotes).
+//
+//   wait S            run frames for S seconds of the App's clock
+//   frames N          run N frames
+//   tap X Y           tap at canvas reference units from the top-left
+//                     (0..1080 across; 1920 down on a 9:16 screen)
+//   tap "TEXT"        tap the button (or text) showing TEXT
+//   key NAME          press and release a key (escape = back)
+//   pause-app         the application goes to the background
+//   resume-app        and comes back
+//   screenshot FILE   save the frame as PNG
+//   log-contains "T"  some line logged since the start contains T
+//
+// The first failing command stops the run with "FILE:LINE: why" on stderr
+// and a non-zero exit code. Game code adds commands of its own
+// (`tap-tile ID`, `expect-screen NAME`) with RegisterCommand.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+
+namespace engine::script {
+
+struct Context {
+  App& app;
+  std::vector<std::string> args;  // after the command's name
+  const LogCapture& log;          // every line since the script started
+  std::string error;              // set by a failing command
+};
+
+// Answers false (with ctx.error) when the command fails.
+using Command = std::function<bool(Context& ctx)>;
+
+// Registering commands (names are unique; a second registration replaces
+// the first)
+void RegisterCommand(const std::string& name, Command command);
+bool HasCommand(const std::string& name);
+
+// Helpers for commands
+bool TapCanvasPoint(App& app, float x, float y);  // reference units from the top-left
+bool TapText(App& app, const std::string& text, std::string& error);
+bool ParseFloat(const std::string& s, float& out);
+bool ParseInt(const std::string& s, long& out);
+
+class Driver {
+ public:
+  Driver();
+  bool LoadFile(const std::filesystem::path& file, std::string& error);
+  void LoadText(std::string text, std::string sourceName = "script");
+  // Runs every command; 0 when all passed, 1 at the first failure.
+  int Run(App& app);
+  const std::string& lastError() const { return lastError_; }
+
+ private:
+  std::string text_, source_;
+  std::string lastError_;
+  std::unique_ptr<LogCapture> capture_;
+};
+
+// Splits a line into words and quoted texts; false on an unclosed quote.
+bool Tokenize(const std::string& line, std::vector<std::string>& out);
+
+}  // namespace engine::script
