@@ -1,0 +1,245 @@
+// Taps on the UI reach the top-most control that takes them; popups block;
+// scroll views snap to pages; the state switcher follows its rules.
+#include <gtest/gtest.h>
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/MediaRuntime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/ScriptDriver.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/VisualStateSwitcher.h"
+
+namespace engine::ui {
+namespace {
+
+class Screen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MediaOptions o;
+    o.display.width = 270, o.display.height = 480;  // a quarter of the reference canvas
+    o.audio = false;
+    ASSERT_TRUE(AttachMedia(app, o));
+    canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+  }
+  void TearDown() override { DetachMedia(app); }
+  GameObject* Box(GameObject* parent, Vec2 pos, Vec2 size, Color c = Color::White()) {
+    auto* go = GameObject::Create("Box", parent);
+    RectOf(go)->Place({0, 0}, pos, size, {0, 0});  // lower-left corner at pos
+    go->AddComponent<Image>()->SetColor(c);
+    return go;
+  }
+  Button* ButtonAt(Vec2 pos, Vec2 size, int& clicks) {
+    auto* b = Box(canvas, pos, size)->AddComponent<Button>();
+    b->onClick.Add([&clicks] { ++clicks; });
+    return b;
+  }
+  // Taps a canvas point (reference units, y up).
+  void Tap(Vec2 canvasPoint) {
+    Input::InjectTap(canvas->GetComponent<Canvas>()->CanvasToScreen(canvasPoint));
+    app.RunFrames(2);
+  }
+  Rgba8 PixelAt(Vec2 canvasPoint) {
+    Vec2 s = canvas->GetComponent<Canvas>()->CanvasToScreen(canvasPoint);
+    return Display::Get()->Capture(int(s.x), int(s.y), 1, 1).At(0, 0);
+  }
+  App app{AppOptions::Headless()};
+  GameObject* canvas = nullptr;
+};
+
+TEST_F(Screen, TheCanvasKeepsTheReferenceWidth) {
+  Canvas* c = canvas->GetComponent<Canvas>();
+  EXPECT_FLOAT_EQ(c->scaleFactor(), 0.25f);
+  EXPECT_FLOAT_EQ(c->size().x, 1080);
+  EXPECT_FLOAT_EQ(c->size().y, 1920);
+  auto* top = GameObject::Create("Top", canvas);
+  RectOf(top)->Place({0.5f, 1}, {0, -35}, {200, 100}, {0.5f, 1});
+  Rect r = RectOf(top)->canvasRect();
+  EXPECT_FLOAT_EQ(r.yMax(), 1920 - 35);
+  EXPECT_FLOAT_EQ(r.x, 440);
+}
+
+TEST_F(Screen, ATapReachesTheTopMostButton) {
+  int under = 0, over = 0;
+  ButtonAt({100, 100}, {400, 400}, under);
+  ButtonAt({200, 200}, {400, 400}, over);  // later sibling: drawn on top
+  Tap({300, 300});
+  EXPECT_EQ(over, 1);
+  EXPECT_EQ(under, 0);
+  Tap({150, 150});  // only the lower one is there
+  EXPECT_EQ(under, 1);
+  Tap({900, 1500});  // nothing there
+  EXPECT_EQ(under + over, 2);
+}
+
+TEST_F(Screen, ABlockingFadingGroupStopsATap) {
+  int clicks = 0;
+  ButtonAt({0, 0}, {1080, 1920}, clicks);
+  auto* popup = GameObject::Create("Popup", canvas);
+  RectOf(popup)->Stretch();
+  auto* group = popup->AddComponent<FadingGroup>();
+  Box(popup, {200, 600}, {600, 600}, Color{0.2f, 0.2f, 0.2f, 1});  // the popup's panel
+  Tap({500, 900});
+  EXPECT_EQ(clicks, 0) << "the popup's panel takes the tap";
+  group->SetBlocksRaycasts(false);
+  Tap({500, 900});
+  EXPECT_EQ(clicks, 1) << "a group that lets taps through";
+  group->SetBlocksRaycasts(true);
+  group->SetAlpha(0);
+  Tap({500, 900});
+  EXPECT_EQ(clicks, 1) << "an invisible blocking group still blocks";
+}
+
+TEST_F(Screen, NonInteractableControlsIgnoreTaps) {
+  int clicks = 0;
+  Button* b = ButtonAt({0, 0}, {500, 500}, clicks);
+  b->SetInteractable(false);
+  Tap({250, 250});
+  EXPECT_EQ(clicks, 0);
+  b->SetInteractable(true);
+  b->gameObject()->AddComponent<FadingGroup>()->SetInteractable(false);
+  Tap({250, 250});
+  EXPECT_EQ(clicks, 0);
+  b->GetComponent<FadingGroup>()->SetInteractable(true);
+  Tap({250, 250});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Screen, AScrollViewSnapsToAPage) {
+  auto* view = Box(canvas, {0, 560}, {1080, 800});
+  auto* sv = view->AddComponent<ScrollView>();
+  const Color colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+  for (const Color& c : colours) {
+    auto* page = GameObject::Create("Page");
+    page->AddComponent<Image>()->SetColor(c);
+    sv->AddPage(page);
+  }
+  std::vector<int> changes;
+  sv->onPageChanged.Add([&](int p) { changes.push_back(p); });
+  auto drag = [&](float dx) {
+    Canvas* c = canvas->GetComponent<Canvas>();
+    Vec2 a{540, 960};
+    Input::InjectPointer({PointerEvent::Type::Down, c->CanvasToScreen(a), 0});
+    for (int i = 1; i <= 5; ++i)
+      Input::InjectPointer({PointerEvent::Type::Move, c->CanvasToScreen({a.x + dx * i / 5, a.y}), 0});
+    Input::InjectPointer({PointerEvent::Type::Up, c->CanvasToScreen({a.x + dx, a.y}), 0});
+    app.RunFrames(1);
+    app.RunFor(0.5);
+  };
+  drag(-400);  // more than a fifth of a page to the left: the next page
+  EXPECT_EQ(sv->currentPage(), 1);
+  EXPECT_FLOAT_EQ(sv->scrollOffset(), 1080);
+  EXPECT_TRUE(Near(PixelAt({540, 960}), Rgba8{0, 255, 0, 255}, 2));
+  drag(100);  // a small drag back springs back to the same page
+  EXPECT_EQ(sv->currentPage(), 1);
+  drag(-400);
+  drag(-400);  // past the last page it stays there
+  EXPECT_EQ(sv->currentPage(), 2);
+  EXPECT_TRUE(Near(PixelAt({540, 960}), Rgba8{0, 0, 255, 255}, 2));
+  EXPECT_EQ(changes, (std::vector<int>{1, 2}));
+  sv->MoveToPage(0, false);
+  sv->RemovePage(0);  // the view keeps showing the page it shows
+  EXPECT_EQ(sv->pageCount(), 2);
+  EXPECT_EQ(sv->currentPage(), 0);
+}
+
+TEST_F(Screen, TheSwitcherAppliesStatesByItsRules) {
+  auto* bar = Box(canvas, {0, 0}, {100, 100});
+  auto* vs = canvas->AddComponent<VisualStateSwitcher>();
+  vs->AddState("Hidden").Set(bar, VisualProperty::Active, false);
+  vs->AddState("Shown").Set(bar, VisualProperty::Active, true).Set(bar, VisualProperty::AnchoredPosition, Vec2{0, 50});
+  int changed = 0;
+  vs->onChanged.Add([&](int) { ++changed; });
+  EXPECT_EQ(vs->currentState(), -1);
+
+  vs->SetState(0);
+  EXPECT_FALSE(bar->activeSelf());
+  EXPECT_EQ(changed, 1);
+  bar->SetActive(true);  // something else shows it
+  vs->SetState(0);       // same state, not forced: nothing happens
+  EXPECT_TRUE(bar->activeSelf());
+  EXPECT_EQ(changed, 1);
+  vs->SetState(0, true);  // forced: applied again at once
+  EXPECT_FALSE(bar->activeSelf());
+  EXPECT_EQ(changed, 2);
+
+  LogCapture log;
+  vs->SetState(7);
+  vs->SetState("Nowhere");
+  EXPECT_EQ(vs->currentState(), 0);
+  EXPECT_EQ(log.Count("VisualStateSwitcher"), 2);
+
+  vs->animation.duration = 0.5f;
+  vs->SetState("Shown");  // animated: shown at once, moved over the duration
+  EXPECT_EQ(vs->currentState(), 1);
+  EXPECT_EQ(vs->currentStateName(), "Shown");
+  EXPECT_TRUE(bar->activeSelf());
+  EXPECT_TRUE(vs->isChanging());
+  app.RunFor(0.6);
+  EXPECT_FALSE(vs->isChanging());
+  EXPECT_EQ(RectOf(bar)->anchoredPosition(), (Vec2{0, 50}));
+  EXPECT_EQ(changed, 3);
+}
+
+TEST_F(Screen, TheScriptedDriverTapsByTextAndReportsTheFailingLine) {
+  int clicks = 0;
+  auto* b = ButtonAt({100, 100}, {300, 120}, clicks);
+  auto* label = GameObject::Create("Label", b->gameObject());
+  RectOf(label)->Stretch();
+  label->AddComponent<Text>()->SetText("Play");
+
+  script::Driver ok;
+  ok.LoadText("# a comment\n\ntap \"Play\"\nframes 3\nwait 0.1\nkey escape\n");
+  EXPECT_EQ(ok.Run(app), 0) << ok.lastError();
+  EXPECT_EQ(clicks, 1);
+
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case failures[] = {
+      {"frames 1\nfly away\n", "script:2: unknown command \"fly\""},
+      {"tap \"Nothing\"\n", "script:1: tap: nothing on screen shows \"Nothing\""},
+      {"log-contains \"never logged\"\n", "script:1: log-contains: no log line"},
+      {"wait soon\n", "script:1: wait: not a number"},
+      {"tap \"unclosed\n", "script:1: unclosed quote"},
+  };
+  for (const Case& c : failures) {
+    script::Driver d;
+    d.LoadText(c.text);
+    EXPECT_EQ(d.Run(app), 1) << c.text;
+    EXPECT_EQ(d.lastError().rfind(c.error, 0), 0u) << d.lastError();
+  }
+
+  script::RegisterCommand("expect-clicks", [&](script::Context& ctx) {
+    long n = 0;
+    if (ctx.args.size() != 1 || !script::ParseInt(ctx.args[0], n)) return ctx.error = "usage", false;
+    if (n != clicks) return ctx.error = "clicks " + std::to_string(clicks), false;
+    return true;
+  });
+  script::Driver custom;
+  custom.LoadText("tap 200 1760\nexpect-clicks 2\n");  // (200, 160 from the bottom)
+  EXPECT_EQ(custom.Run(app), 0) << custom.lastError();
+}
+
+TEST_F(Screen, TextAndImagesAreDrawnAtTheirRectangles) {
+  auto* bar = Box(canvas, {0, 0}, {1080, 200}, Color{0, 0, 1, 1});
+  auto* img = bar->GetComponent<Image>();
+  img->SetType(Image::Type::Filled);
+  img->SetFillAmount(0.5f);
+  EXPECT_TRUE(Near(PixelAt({200, 100}), Rgba8{0, 0, 255, 255}, 2));
+  EXPECT_FALSE(Near(PixelAt({800, 100}), Rgba8{0, 0, 255, 255}, 40)) << "the unfilled half is empty";
+  auto* t = GameObject::Create("T", canvas);
+  RectOf(t)->Place({0, 0}, {0, 1000}, {1080, 200}, {0, 0});
+  auto* text = t->AddComponent<Text>();
+  text->SetText("WWWWWWWW");
+  text->SetFontSize(160);
+  Vec2 size = text->preferredSize();
+  EXPECT_GT(size.x, 500);
+  EXPECT_LT(size.y, 400);
+}
+
+}  // namespace
+}  // namespace engine::ui
