@@ -71,6 +71,9 @@ std::string PlatformName() { return "Linux"; }
 std::string AppVersion() { return MAHJONG_VERSION; }
 
 bool ReadFile(const fs::path& path, std::string& out) {
+  // A folder opens as a stream of absurd size; only regular files are read.
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);

@@ -1,5 +1,6 @@
 #include "engine/prefs/Prefs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -59,8 +60,11 @@ bool Parse(const std::string& text, Values& out, std::string& error) {
          section("floats",
                  [&](const std::string& k, const nlohmann::json& v) {
                    if (!v.is_number()) return false;
-                   const double d = v.get<double>();
-                   if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+                   double d = v.get<double>();
+                   // The shortest text of the largest float reads back a hair above it.
+                   constexpr double kMax = std::numeric_limits<float>::max();
+                   if (!std::isfinite(d) || std::fabs(d) > kMax * (1 + 0x1p-24)) return false;
+                   d = std::clamp(d, -kMax, kMax);
                    out[k] = float(d);
                    return true;
                  }) &&

@@ -1,0 +1,85 @@
+// Two worlds on two threads share nothing but registered code.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
+
+namespace {
+
+struct Ticker : engine::Component {
+  int updates = 0;
+  int taskSteps = 0;
+  float tweened = 0;
+  void Update() override { ++updates; }
+  engine::Task Count() {
+    for (;;) {
+      co_await engine::WaitForSeconds(1);
+      ++taskSteps;
+    }
+  }
+};
+
+struct Result {
+  int updates = 0, taskSteps = 0, found = 0;
+  float tweened = 0, time = 0;
+  int64_t frames = 0;
+  int draw = 0;
+};
+
+Result RunWorld(int frames, double step, uint64_t seed) {
+  engine::App app(engine::AppOptions::Headless(step));
+  engine::RandomSeed(seed);
+  engine::SceneManager::LoadScene("Ticking");
+  app.Step();
+  auto* t = engine::FindObjectOfType<Ticker>();
+  t->StartTask(t->Count());
+  engine::Tween::Value(0, 10, 2, [t](float v) { t->tweened = v; }).SetEase(engine::Ease::Linear);
+  app.RunFrames(frames - 1);
+  Result r;
+  r.updates = t->updates;
+  r.taskSteps = t->taskSteps;
+  r.found = int(engine::FindObjectsOfType<Ticker>().size());
+  r.tweened = t->tweened;
+  r.time = engine::Time::time();
+  r.frames = engine::Time::frameCount();
+  r.draw = engine::RandomRange(0, 1000000);
+  return r;
+}
+
+TEST(Worlds, TwoWorldsOnTwoThreadsRunIndependently) {
+  engine::SceneManager::RegisterScene("Ticking", [](engine::Scene) {
+    engine::GameObject::Create("ticker")->AddComponent<Ticker>();
+  });
+  const Result aloneA = RunWorld(400, 0.25, 1);
+  const Result aloneB = RunWorld(150, 0.5, 2);
+
+  Result a, b;
+  for (int round = 0; round < 4; ++round) {
+    std::thread ta([&] { a = RunWorld(400, 0.25, 1); });
+    std::thread tb([&] { b = RunWorld(150, 0.5, 2); });
+    ta.join();
+    tb.join();
+    for (auto [got, want] : {std::pair{a, aloneA}, std::pair{b, aloneB}}) {
+      EXPECT_EQ(got.updates, want.updates);
+      EXPECT_EQ(got.taskSteps, want.taskSteps);
+      EXPECT_EQ(got.found, 1);
+      EXPECT_EQ(got.tweened, 10.0f);
+      EXPECT_EQ(got.time, want.time);
+      EXPECT_EQ(got.frames, want.frames);
+      EXPECT_EQ(got.draw, want.draw);
+    }
+  }
+  EXPECT_EQ(a.updates, 400);
+  EXPECT_EQ(a.taskSteps, 99);  // 100 s of simulated time, the first second begins at frame 1
+  EXPECT_EQ(b.updates, 150);
+  EXPECT_EQ(b.time, 75.0f);
+  EXPECT_NE(a.draw, b.draw);
+}
+
+}  // namespace
