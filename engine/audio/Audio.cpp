@@ -4,10 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -38,7 +38,11 @@ int FreeChannel(const void* owner) {
   return ch;
 }
 bool Owns(int ch, const void* owner) { return ch >= 0 && ch < int(gOwners.size()) && gOwners[size_t(ch)] == owner; }
-double Now() { return Time::realtimeSinceStartupAsDouble(); }
+// Silent playback follows the wall clock: a clip lasts as long in real time
+// whatever the game's clock does.
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace
 
 bool Audio::Open() {

@@ -2,6 +2,8 @@
 // scroll views snap to pages; the state switcher follows its rules.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/MediaRuntime.h"
@@ -10,6 +12,15 @@
 #include "engine/ui/ScriptDriver.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/VisualStateSwitcher.h"
+
+// Headless drivers and the reproducible software renderer, whatever the
+// runner's environment says.
+[[maybe_unused]] static const bool kHeadlessDrivers = [] {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  return true;
+}();
 
 namespace engine::ui {
 namespace {

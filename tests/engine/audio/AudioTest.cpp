@@ -1,0 +1,91 @@
+// Audio sources with the dummy driver: play, stop, loop, one-shots, fades.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+
+// Headless drivers and the reproducible software renderer, whatever the
+// runner's environment says.
+[[maybe_unused]] static const bool kHeadlessDrivers = [] {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  return true;
+}();
+
+namespace engine {
+namespace {
+
+class Sound : public ::testing::Test {
+ protected:
+  App app{AppOptions::Headless()};
+  AudioSource* source = GameObject::Create("Audio")->AddComponent<AudioSource>();
+};
+
+TEST_F(Sound, TheGeneratedClipsLoad) {
+  for (const char* path : {"sound/selected", "sound/match", "sound/win", "sound/select_fail", "sound/shuffle",
+                           "sound/hint", "sound/map", "audio/bamboo_garden", "audio/moon_lake", "audio/tea_house"}) {
+    auto clip = AudioClip::LoadResource(path);
+    ASSERT_NE(clip, nullptr) << path;
+    EXPECT_GT(clip->length(), 0.1f) << path;
+  }
+  EXPECT_GE(AudioClip::LoadResource("audio/moon_lake")->length(), 20.0f);
+  EXPECT_EQ(AudioClip::LoadResource("sound/no_such_sound"), nullptr);
+}
+
+TEST_F(Sound, ASourcePlaysItsClipUntilStopped) {
+  source->SetClip(AudioClip::LoadResource("audio/tea_house"));
+  source->SetLoop(true);
+  EXPECT_FALSE(source->isPlaying());
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  source->Pause();
+  EXPECT_FALSE(source->isPlaying());
+  source->UnPause();
+  EXPECT_TRUE(source->isPlaying());
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(Sound, AShortClipEndsByItself) {
+  source->SetClip(AudioClip::LoadResource("sound/selected"));  // under 0.2 s
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  for (int i = 0; i < 100 && source->isPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(Sound, OneShotsOverlapAndLeaveTheMainClipAlone) {
+  source->SetClip(AudioClip::LoadResource("audio/moon_lake"));
+  source->Play();
+  auto match = AudioClip::LoadResource("sound/match");
+  source->PlayOneShot(match);
+  source->PlayOneShot(match);
+  EXPECT_EQ(source->oneShotsPlaying(), 2);
+  EXPECT_TRUE(source->isPlaying());
+  source->gameObject()->SetActive(false);  // disabling silences everything
+  EXPECT_EQ(source->oneShotsPlaying(), 0);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(Sound, AVolumeFadeReachesItsEndWithoutStoppingTheSource) {
+  source->SetClip(AudioClip::LoadResource("audio/bamboo_garden"));
+  source->SetLoop(true);
+  source->Play();
+  AudioSource::FadeVolume(source, 0.0f, 1.0f);
+  app.RunFor(0.5);
+  EXPECT_GT(source->volume(), 0.0f);
+  EXPECT_LT(source->volume(), 1.0f);
+  app.RunFor(0.6);
+  EXPECT_FLOAT_EQ(source->volume(), 0.0f);
+  EXPECT_TRUE(source->isPlaying());
+}
+
+}  // namespace
+}  // namespace engine

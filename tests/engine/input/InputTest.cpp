@@ -1,0 +1,96 @@
+// Taps, keys and the application going to the background, as the frame
+// loop sees them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <SDL.h>
+
+#include "engine/core/App.h"
+#include "engine/input/MediaRuntime.h"
+#include "engine/ui/EventSystem.h"
+
+// Headless drivers and the reproducible software renderer, whatever the
+// runner's environment says.
+[[maybe_unused]] static const bool kHeadlessDrivers = [] {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  return true;
+}();
+
+namespace engine {
+namespace {
+
+class Frames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MediaOptions o;
+    o.display.width = 100, o.display.height = 200;
+    o.audio = false;
+    ASSERT_TRUE(AttachMedia(app, o));
+    Input::Reset();
+  }
+  void TearDown() override { DetachMedia(app); }
+  App app{AppOptions::Headless()};
+};
+
+TEST_F(Frames, AnInjectedTapIsAPressThenAReleaseOnTheNextFrame) {
+  Input::InjectTap({30, 40});
+  app.RunFrames(1);
+  EXPECT_TRUE(Input::GetMouseButtonDown());
+  EXPECT_TRUE(Input::GetMouseButton());
+  EXPECT_EQ(Input::mousePosition(), (Vec2{30, 40}));
+  app.RunFrames(1);
+  EXPECT_FALSE(Input::GetMouseButtonDown());
+  EXPECT_TRUE(Input::GetMouseButtonUp());
+  EXPECT_FALSE(Input::GetMouseButton());
+  app.RunFrames(1);
+  EXPECT_FALSE(Input::GetMouseButtonUp());
+}
+
+TEST_F(Frames, ATapOnNoUIIsAWorldClick) {
+  std::vector<Vec2> clicks;
+  auto token = ui::EventSystem::Get().worldClick.Add([&](Vec2 p) { clicks.push_back(p); });
+  Input::InjectTap({10, 20});
+  app.RunFrames(2);
+  ui::EventSystem::Get().worldClick.Remove(token);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0], (Vec2{10, 20}));
+}
+
+TEST_F(Frames, EscapeIsTheBackKey) {
+  int backs = 0;
+  auto token = Input::backKey().Add([&] { ++backs; });
+  Input::InjectKey(KeyFromName("escape"));
+  app.RunFrames(1);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+  app.RunFrames(1);
+  EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
+  Input::backKey().Remove(token);
+  EXPECT_EQ(backs, 1);
+  EXPECT_EQ(KeyFromName("back"), Key::Escape);
+  EXPECT_EQ(KeyFromName("nonsense"), Key::Unknown);
+}
+
+TEST_F(Frames, LosingFocusOrMinimisingPausesTheApplication) {
+  std::vector<bool> seen;
+  app.applicationPaused.Add([&](bool p) { seen.push_back(p); });
+  auto window = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    Input::HandleSdlEvent(e);
+  };
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_TRUE(app.paused());
+  window(SDL_WINDOWEVENT_FOCUS_LOST);  // already in the background: no second pause
+  window(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_FALSE(app.paused());
+  window(SDL_WINDOWEVENT_FOCUS_LOST);
+  window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
+}
+
+}  // namespace
+}  // namespace engine
