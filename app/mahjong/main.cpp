@@ -1,12 +1,17 @@
 // mahjong: the game.
 //
 //   mahjong [--headless] [--scene NAME] [--frames N] [--script FILE]
-//           [--screenshot FILE] [--data-dir DIR] [--size WxH]
+//           [--screenshot FILE] [--data-dir DIR] [--size WxH] [--seed N]
+//
+// --seed N seeds the game's one random source so a run can be repeated.
+// The diagnostic log also goes to mahjong.log in the persistent data folder.
 //
 // --headless runs without a window at full speed (a manual clock moving
 // 1/60 s a frame) and draws only when a picture is asked for. --script runs
 // the scripted driver's commands and exits with its result; --screenshot
 // saves the frame after the other work is done (frames or script).
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -15,6 +20,7 @@
 #include "app/mahjong/GalleryScene.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/MediaRuntime.h"
 #include "engine/platform/Platform.h"
@@ -24,6 +30,17 @@ namespace {
 int Usage(const std::string& why) {
   std::fprintf(stderr, "mahjong: %s\n", why.c_str());
   return 2;
+}
+
+// A whole number in [min, max], nothing else on the line.
+bool ParseNumber(const std::string& text, long long min, long long max, long long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+  out = v;
+  return true;
 }
 }  // namespace
 
@@ -40,8 +57,15 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string v;
+    long long n = 0;
     if (a == "--headless") headless = true;
-    else if (a == "--frames" && value(v)) frames = std::strtol(v.c_str(), nullptr, 10);
+    else if (a == "--frames" && value(v)) {
+      if (!ParseNumber(v, 0, 1LL << 40, n)) return Usage("--frames wants a whole number of frames, not " + v);
+      frames = long(n);
+    } else if (a == "--seed" && value(v)) {
+      if (!ParseNumber(v, 0, (1LL << 62), n)) return Usage("--seed wants a whole number, not " + v);
+      engine::RandomSeed(uint64_t(n));
+    }
     else if (a == "--scene" && value(v)) scene = v;
     else if (a == "--script" && value(v)) script = v;
     else if (a == "--screenshot" && value(v)) screenshot = v;
@@ -53,6 +77,7 @@ int main(int argc, char** argv) {
     } else return Usage("unknown or incomplete option " + a);
   }
 
+  engine::OpenLogFile((engine::platform::PersistentDataPath() / "mahjong.log").string());
   mahjong::RegisterGalleryScene();
 
   engine::AppOptions options = headless ? engine::AppOptions::Headless() : engine::AppOptions{};

@@ -136,7 +136,7 @@ void Async::Register(const std::shared_ptr<AsyncCallback>& e, const std::string&
   byId_[newId] = e;
 }
 
-void Async::RemoveEntry(const std::shared_ptr<AsyncCallback>& e) {
+void Async::RemoveEntry(std::shared_ptr<AsyncCallback> e) {
   if (!e || e->owner_ != this) return;
   e->owner_ = nullptr;
   if (!e->id.empty()) {
@@ -162,7 +162,7 @@ void Async::Kill(const std::string& id) {
   if (!api) return;
   std::lock_guard lock(api->lock_);
   auto it = api->byId_.find(id);
-  if (it != api->byId_.end()) api->RemoveEntry(std::shared_ptr<AsyncCallback>(it->second));
+  if (it != api->byId_.end()) api->RemoveEntry(it->second);
 }
 
 void Async::KillGroup(const std::string& group) {

@@ -89,7 +89,7 @@ class Async : public engine::Component {
   friend class AsyncCallback;
   std::shared_ptr<AsyncCallback> Add(std::function<bool()> wait, std::function<void()> action,
                                      float delay, const std::string& id, bool refreshRealtime);
-  void RemoveEntry(const std::shared_ptr<AsyncCallback>& e);  // lock held
+  void RemoveEntry(std::shared_ptr<AsyncCallback> e);  // lock held; by value: callers pass map slots
   void Register(const std::shared_ptr<AsyncCallback>& e, const std::string& newId);
   void Pass();
 

@@ -1,0 +1,14 @@
+# The game runs headless for a fixed number of frames and exits 0; a scene
+# that does not exist is a clear error (exit 2), never a crash.
+add_test(NAME e2e_mahjong_headless_frames
+  COMMAND mahjong --headless --frames 60 --seed 1 --data-dir ${CMAKE_CURRENT_BINARY_DIR}/e2e-data/frames)
+add_test(NAME e2e_mahjong_unknown_scene
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:mahjong> -DWANT=2
+    -DDATA=${CMAKE_CURRENT_BINARY_DIR}/e2e-data/unknown
+    -P ${CMAKE_CURRENT_LIST_DIR}/support/expect_exit.cmake --headless --frames 5 --scene NoSuchScene)
+add_test(NAME e2e_mahjong_bad_frames
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:mahjong> -DWANT=2
+    -DDATA=${CMAKE_CURRENT_BINARY_DIR}/e2e-data/badframes
+    -P ${CMAKE_CURRENT_LIST_DIR}/support/expect_exit.cmake --headless --frames 12abc)
+set_tests_properties(e2e_mahjong_headless_frames e2e_mahjong_unknown_scene e2e_mahjong_bad_frames
+  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software")
