@@ -68,7 +68,10 @@ bool Display::Init(const DisplayOptions& o) {
   }
   Uint32 rflags = o.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
   if (!o.headless && o.vsync && !o.software) rflags |= SDL_RENDERER_PRESENTVSYNC;
+  // The hint outlives this display: set it for a software one, put it back
+  // (to the environment's choice) otherwise.
   if (o.software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  else SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
   renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);  // whatever works
   if (!renderer_) {
