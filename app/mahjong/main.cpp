@@ -80,6 +80,11 @@ int main(int argc, char** argv) {
   engine::OpenLogFile((engine::platform::PersistentDataPath() / "mahjong.log").string());
   mahjong::RegisterGalleryScene();
 
+  // The driver starts listening to the log before anything else runs, so
+  // log-contains sees the start-up lines too.
+  std::optional<engine::script::Driver> driver;
+  if (!script.empty()) driver.emplace();
+
   engine::AppOptions options = headless ? engine::AppOptions::Headless() : engine::AppOptions{};
   engine::App app(options);
   engine::MediaOptions media;
@@ -94,11 +99,10 @@ int main(int argc, char** argv) {
 
   int code = 0;
   if (!script.empty()) {
-    engine::script::Driver driver;
     std::string error;
-    if (!driver.LoadFile(script, error)) return Usage(error);
+    if (!driver->LoadFile(script, error)) return Usage(error);
     app.RunFrames(2);  // the scene is built and awake before the first command
-    code = driver.Run(app);
+    code = driver->Run(app);
   } else if (frames >= 0) {
     app.RunFrames(frames);
   } else if (headless) {
