@@ -219,11 +219,12 @@ void Prefs::Save() {
   s.Persist();
 }
 
-bool Prefs::ParseForCheck(const std::string& text, std::string* error) {
+bool Prefs::ParseForCheck(const std::string& text, std::string* written, std::string* error) {
   Values v;
   std::string e;
   const bool ok = Parse(text, v, e);
   if (!ok && error) *error = e;
+  if (ok && written) *written = Write(v);
   return ok;
 }
 

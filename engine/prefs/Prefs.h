@@ -41,9 +41,10 @@ class Prefs {
   static constexpr const char* kFileName = "prefs.json";
   static constexpr const char* kBadFileName = "prefs.bad";
 
-  // The file's text form, for tools and the fuzz target: parses `text` into
-  // a store and answers false (with a reason) when it is not a valid store.
-  static bool ParseForCheck(const std::string& text, std::string* error);
+  // The file's text form, for tools and the fuzz target: parses `text` as a
+  // store file; answers false (with a reason) when it is not a valid one,
+  // else true with the text the store would write for it.
+  static bool ParseForCheck(const std::string& text, std::string* written, std::string* error);
 };
 
 }  // namespace engine
