@@ -29,7 +29,8 @@
 // (win-rate batches), sharing only read-only data (registered scenes and
 // templates, the resources on disk, the preference file behind its lock).
 // Engine calls made on a thread with no App go to an implicit headless
-// world of that thread, made on first use.
+// world of that thread, made on first use; the first App made on the thread
+// replaces it (destroying what it held).
 #pragma once
 
 #include <cstdint>

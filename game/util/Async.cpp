@@ -59,8 +59,17 @@ Async* Async::Api() {
   if (Async* a = live.api.get()) return a;
   engine::GameObject* go = engine::GameObject::Create("~gcore");
   engine::DontDestroyOnLoad(go);
-  go->AddComponent<Async>();  // Awake makes it the live one
+  // Made live here, not only in Awake: inside a scene builder or template
+  // factory Awake waits until the build ends, and calls must work before that.
+  go->AddComponent<Async>()->MakeLive();
   return live.api.get();
+}
+
+void Async::MakeLive() {
+  if (primary_) return;
+  Live().api = this;
+  primary_ = true;
+  frameTime_ = engine::Time::realtimeSinceStartupAsDouble();
 }
 
 void Async::Awake() {
@@ -69,9 +78,7 @@ void Async::Awake() {
     engine::Destroy(this);  // there is one scheduler per world
     return;
   }
-  live.api = this;
-  primary_ = true;
-  frameTime_ = engine::Time::realtimeSinceStartupAsDouble();
+  MakeLive();
 }
 
 void Async::OnEnable() {
@@ -221,7 +228,6 @@ void Async::Pass() {
     e->repeatCount -= 1;
     e->dueTime = (e->speedUp ? e->dueTime : frameTime_) + e->repeatInterval;
     if (e->callback) e->callback();
-    if (!IsAlive()) return;  // a callback destroyed the scheduler
   }
   std::lock_guard lock(lock_);
   inPass_ = false;

@@ -91,6 +91,7 @@ class Async : public engine::Component {
                                      float delay, const std::string& id, bool refreshRealtime);
   void RemoveEntry(std::shared_ptr<AsyncCallback> e);  // lock held; by value: callers pass map slots
   void Register(const std::shared_ptr<AsyncCallback>& e, const std::string& newId);
+  void MakeLive();
   void Pass();
 
   mutable std::recursive_mutex lock_;

@@ -150,3 +150,19 @@ TEST_F(Tweens, ACompletionMayStartTheNextTween) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Tweens, ColoursAndVectorsTweenThroughPlainLambdas) {
+  engine::Color tint = engine::Color::White();
+  engine::Vec2 anchored{0, 0};
+  Tween::To([&] { return tint; }, [&](engine::Color c) { tint = c; }, engine::Color::Clear(), 0.25f);
+  Tween::To([&] { return anchored; }, [&](engine::Vec2 v) { anchored = v; }, engine::Vec2(0, 80), 0.25f);
+  Tween::To([&] { return value; }, [&](float v) { value = v; }, 3.0f, 0.25f);
+  app.RunFor(0.25);
+  EXPECT_EQ(tint, engine::Color::Clear());
+  EXPECT_EQ(anchored, engine::Vec2(0, 80));
+  EXPECT_EQ(value, 3.0f);
+}
+
+}  // namespace

@@ -164,3 +164,20 @@ TEST(DelayedWithoutApp, AnswersNothingWhileTheAppIsNotRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Delayed, CallsMadeWhileASceneIsBeingBuiltWork) {
+  engine::SceneManager::RegisterScene("Scheduling", [](engine::Scene) {
+    gc::Async::Call([] { engine::Log("called from a builder"); }, 0.25f);
+  });
+  engine::LogCapture log;
+  engine::SceneManager::LoadScene("Scheduling");
+  app.Step();  // built at 0.25 s; due at 0.5 s
+  EXPECT_FALSE(log.Contains("called from a builder"));
+  app.Step();
+  EXPECT_TRUE(log.Contains("called from a builder"));
+  EXPECT_EQ(engine::FindObjectsOfType<Async>().size(), 1u);
+}
+
+}  // namespace
