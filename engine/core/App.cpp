@@ -36,7 +36,9 @@ App::~App() {
   World::SetCurrent(previous_ ? &previous_->world() : nullptr);
 }
 
-App* App::Current() { return t_app; }
+App* App::Current() {
+  return t_app;
+}
 
 void App::Step() {
   if (ManualClock* m = manualClock(); m && options_.fixedStep > 0) m->Advance(options_.fixedStep);
@@ -98,8 +100,9 @@ int App::Run() {
     const auto start = clock::now();
     Step();
     if (!manualClock() && options_.targetFrameRate > 0) {
-      std::this_thread::sleep_until(start + std::chrono::duration_cast<clock::duration>(
-                                                std::chrono::duration<double>(1.0 / options_.targetFrameRate)));
+      std::this_thread::sleep_until(
+          start + std::chrono::duration_cast<clock::duration>(
+                      std::chrono::duration<double>(1.0 / options_.targetFrameRate)));
     }
   }
   return exitCode_;
@@ -128,16 +131,16 @@ void App::SetPaused(bool paused) {
 HookId App::AddHook(FramePhase phase, std::function<void()> fn, int order) {
   const HookId id = nextHook_++;
   Hook h{id, phase, order, std::move(fn)};
-  auto at = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const Hook& a, const Hook& b) {
-    return a.order < b.order;
-  });
+  auto at = std::upper_bound(hooks_.begin(), hooks_.end(), h,
+                             [](const Hook& a, const Hook& b) { return a.order < b.order; });
   hooks_.insert(at, std::move(h));
   return id;
 }
 
 void App::RemoveHook(HookId id) {
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
-               hooks_.end());
+  hooks_.erase(
+      std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
+      hooks_.end());
 }
 
 void App::RunHooks(FramePhase phase) {
@@ -145,7 +148,8 @@ void App::RunHooks(FramePhase phase) {
   for (const Hook& h : hooks_)
     if (h.phase == phase) ids.push_back(h.id);
   for (HookId id : ids) {
-    auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
+    auto it =
+        std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
     if (it == hooks_.end()) continue;  // removed by an earlier hook
     std::function<void()> fn = it->fn;
     if (fn) fn();

@@ -76,8 +76,8 @@ class App {
   static App* Current();  // the App of the calling thread, or null
 
   // Running frames
-  void Step();                  // one frame (a manual clock moves by fixedStep first)
-  void Step(double seconds);    // one frame, a manual clock moving by `seconds`
+  void Step();                    // one frame (a manual clock moves by fixedStep first)
+  void Step(double seconds);      // one frame, a manual clock moving by `seconds`
   void RunFrames(int64_t count);  // stops early when Quit was asked for
   // Frames until `seconds` of clock time have passed (manual clock: exactly
   // ceil(seconds / fixedStep) frames).
@@ -106,7 +106,9 @@ class App {
 
   // Clock
   Clock& clock() { return *clock_; }
-  ManualClock* manualClock() { return clock_->IsManual() ? static_cast<ManualClock*>(clock_.get()) : nullptr; }
+  ManualClock* manualClock() {
+    return clock_->IsManual() ? static_cast<ManualClock*>(clock_.get()) : nullptr;
+  }
   double fixedStep() const { return options_.fixedStep; }
 
   // Frame hooks of other layers; within a phase, lower `order` first, then

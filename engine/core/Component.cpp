@@ -7,7 +7,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+Transform* Component::transform() const {
+  return owner_ ? owner_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
   static const std::string none;
@@ -33,6 +35,8 @@ void Component::StopTask(TaskHandle& handle) {
   handle.reset();
 }
 
-void Component::StopAllTasks() { World::Current().StopTasksOf(this); }
+void Component::StopAllTasks() {
+  World::Current().StopTasksOf(this);
+}
 
 }  // namespace engine

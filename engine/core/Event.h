@@ -72,27 +72,21 @@ class Event {
 
   // Object and method: bindings of the same pair are equal.
   template <class T, class M>
-    requires std::is_member_function_pointer_v<M>
-  void Add(T* object, M method) {
-    Append(MakeBound(object, method));
-  }
+  requires std::is_member_function_pointer_v<M>
+  void Add(T* object, M method) { Append(MakeBound(object, method)); }
   template <class T, class M>
-    requires std::is_member_function_pointer_v<M>
+  requires std::is_member_function_pointer_v<M>
   bool AddOnce(T* object, M method) {
     if (Contains(object, method)) return false;
     Add(object, method);
     return true;
   }
   template <class T, class M>
-    requires std::is_member_function_pointer_v<M>
-  bool Remove(T* object, M method) {
-    return RemoveKey(detail::CallbackKey::Of(object, method));
-  }
+  requires std::is_member_function_pointer_v<M>
+  bool Remove(T* object, M method) { return RemoveKey(detail::CallbackKey::Of(object, method)); }
   template <class T, class M>
-    requires std::is_member_function_pointer_v<M>
-  bool Contains(T* object, M method) const {
-    return Find(detail::CallbackKey::Of(object, method));
-  }
+  requires std::is_member_function_pointer_v<M>
+  bool Contains(T* object, M method) const { return Find(detail::CallbackKey::Of(object, method)); }
 
   // Plain functions: equal by address.
   void Add(void (*fn)(Args...)) {
@@ -108,8 +102,8 @@ class Event {
 
   // Any other callable: removed by the token it answers.
   template <class F>
-    requires(std::is_invocable_v<F&, Args...> && !std::is_pointer_v<std::decay_t<F>>)
-  EventToken Add(F&& fn) {
+  requires(std::is_invocable_v<F&, Args...> && !std::is_pointer_v<std::decay_t<F>>) EventToken
+      Add(F&& fn) {
     EventToken t{detail::NextEventToken()};
     detail::CallbackKey k;
     k.token = t.id;

@@ -54,7 +54,8 @@ void GameObject::SetActive(bool value) {
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_ || destroying_) return;
   if (parent && parent->IsChildOf(this)) {
-    LogError("SetParent: '" + name_ + "' cannot become a child of its own descendant '" + parent->name_ + "'");
+    LogError("SetParent: '" + name_ + "' cannot become a child of its own descendant '" +
+             parent->name_ + "'");
     return;
   }
   const Vec3 worldPos = transform_.position();
@@ -71,7 +72,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     transform_.SetRotation(worldRot);
     Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3(1, 1, 1);
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-    transform_.SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
+    transform_.SetLocalScale(
+        {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
   }
   w.SyncTree(this);
 }
@@ -86,7 +88,8 @@ GameObject* GameObject::Find(const std::string& path) const {
   size_t start = 0;
   while (at && start <= path.size()) {
     size_t end = path.find('/', start);
-    const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string part =
+        path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     const GameObject* next = nullptr;
     for (auto& ch : at->children_)
       if (ch->name_ == part) {
@@ -155,7 +158,8 @@ GameObject* GameObject::FindByName(const std::string& name) {
       stack.pop_back();
       if (!g->activeSelf_) continue;
       if (g->name_ == name) return g;
-      for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
+      for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it)
+        stack.push_back(it->get());
     }
   }
   return nullptr;

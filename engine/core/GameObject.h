@@ -129,7 +129,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool building_ = false;  // made inside a builder that has not finished
   bool destroying_ = false;
-  int sceneHandle_ = 0;    // the scene of a root object (children follow their root)
+  int sceneHandle_ = 0;  // the scene of a root object (children follow their root)
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -5,11 +5,14 @@
 namespace engine {
 
 Object::Object()
-    : life_(std::make_shared<detail::ObjectLife>()), instanceId_(World::Current().NextInstanceId()) {
+    : life_(std::make_shared<detail::ObjectLife>()),
+      instanceId_(World::Current().NextInstanceId()) {
   life_->object = this;
 }
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+  life_->object = nullptr;
+}
 
 void Destroy(Object* object) {
   if (object) World::Current().RequestDestroy(object);

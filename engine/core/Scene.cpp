@@ -86,7 +86,8 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
   return true;
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
+                                                             LoadSceneMode mode) {
   if (!HasScene(name)) {
     LogError("Scene '" + name + "' couldn't be loaded: no scene of that name is registered");
     return nullptr;
@@ -112,12 +113,14 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
   }
   auto op = std::make_shared<AsyncOperation>();
   op->scene_ = scene;
-  World::Current().QueueSceneOp({World::SceneOp::Kind::UnloadAsync, scene.name(), LoadSceneMode::Single, op,
-                                 scene.handle(), 0});
+  World::Current().QueueSceneOp({World::SceneOp::Kind::UnloadAsync, scene.name(),
+                                 LoadSceneMode::Single, op, scene.handle(), 0});
   return op;
 }
 
-int SceneManager::sceneCount() { return int(World::Current().LoadedScenes().size()); }
+int SceneManager::sceneCount() {
+  return int(World::Current().LoadedScenes().size());
+}
 
 Scene SceneManager::GetSceneAt(int index) {
   auto loaded = World::Current().LoadedScenes();
@@ -142,8 +145,12 @@ bool SceneManager::SetActiveScene(Scene scene) {
   return true;
 }
 
-Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return World::Current().sceneLoaded; }
-Event<Scene>& SceneManager::sceneUnloaded() { return World::Current().sceneUnloaded; }
+Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() {
+  return World::Current().sceneLoaded;
+}
+Event<Scene>& SceneManager::sceneUnloaded() {
+  return World::Current().sceneUnloaded;
+}
 
 void DontDestroyOnLoad(Object* object) {
   GameObject* go = dynamic_cast<GameObject*>(object);
@@ -151,7 +158,8 @@ void DontDestroyOnLoad(Object* object) {
     if (auto* c = dynamic_cast<Component*>(object)) go = c->gameObject();
   if (!go || !go->IsAlive()) return;
   if (go->parent()) {
-    LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+    LogWarning(
+        "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
     return;
   }
   World& w = World::Current();
@@ -160,7 +168,9 @@ void DontDestroyOnLoad(Object* object) {
   w.Reattach(std::move(owned), nullptr, w.DontDestroyScene().handle);
 }
 
-std::vector<GameObject*> AllRootObjects() { return World::Current().AllRoots(); }
+std::vector<GameObject*> AllRootObjects() {
+  return World::Current().AllRoots();
+}
 
 // The frame's scene step ---------------------------------------------------------
 
@@ -216,7 +226,8 @@ void World::ProcessSceneOps() {
     }
   }
   // Steps still to come go before requests made while this step ran.
-  later.insert(later.end(), std::make_move_iterator(sceneOps_.begin()), std::make_move_iterator(sceneOps_.end()));
+  later.insert(later.end(), std::make_move_iterator(sceneOps_.begin()),
+               std::make_move_iterator(sceneOps_.end()));
   sceneOps_ = std::move(later);
 }
 

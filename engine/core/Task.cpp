@@ -68,10 +68,18 @@ detail::WaitAwaiter Make(WaitSpec::Kind kind, double until = 0) {
 }
 }  // namespace
 
-detail::WaitAwaiter NextFrame() { return Make(WaitSpec::Kind::NextFrame); }
-detail::WaitAwaiter WaitForSeconds(float seconds) { return Make(WaitSpec::Kind::ScaledTime, seconds); }
-detail::WaitAwaiter WaitForSecondsRealtime(float seconds) { return Make(WaitSpec::Kind::RealTime, seconds); }
-detail::WaitAwaiter WaitForEndOfFrame() { return Make(WaitSpec::Kind::EndOfFrame); }
+detail::WaitAwaiter NextFrame() {
+  return Make(WaitSpec::Kind::NextFrame);
+}
+detail::WaitAwaiter WaitForSeconds(float seconds) {
+  return Make(WaitSpec::Kind::ScaledTime, seconds);
+}
+detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
+  return Make(WaitSpec::Kind::RealTime, seconds);
+}
+detail::WaitAwaiter WaitForEndOfFrame() {
+  return Make(WaitSpec::Kind::EndOfFrame);
+}
 
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
   auto a = Make(WaitSpec::Kind::Predicate);
@@ -105,7 +113,9 @@ TaskHandle TaskScheduler::Start(Task task, Component* owner) {
   return World::Current().StartTask(std::move(task), nullptr);
 }
 
-int TaskScheduler::RunningCount() { return World::Current().RunningTasks(); }
+int TaskScheduler::RunningCount() {
+  return World::Current().RunningTasks();
+}
 
 // The world's scheduler ----------------------------------------------------------
 
@@ -121,7 +131,8 @@ TaskHandle World::StartTask(Task task, Component* owner) {
   tasks_.push_back(state);
   if (owner) {
     auto& list = owner->tasks_;
-    list.erase(std::remove_if(list.begin(), list.end(), [](auto& w) { return w.expired(); }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](auto& w) { return w.expired(); }),
+               list.end());
     list.push_back(state);
   }
   TaskHandle handle{std::weak_ptr<TaskState>(state)};
@@ -173,16 +184,28 @@ void World::RunTasks() {
     const bool later = t->suspendFrame < frame;
     bool ready = false;
     switch (t->wait.kind) {
-      case WaitSpec::Kind::NextFrame: ready = later; break;
-      case WaitSpec::Kind::ScaledTime: ready = later && time_.time >= t->wait.until; break;
-      case WaitSpec::Kind::RealTime: ready = later && RealNow() >= t->wait.until; break;
-      case WaitSpec::Kind::Predicate: ready = later && (!t->wait.ready || t->wait.ready()); break;
-      case WaitSpec::Kind::OtherTask: ready = detail::TaskEnded(t->wait.other); break;
-      case WaitSpec::Kind::EndOfFrame: break;
+      case WaitSpec::Kind::NextFrame:
+        ready = later;
+        break;
+      case WaitSpec::Kind::ScaledTime:
+        ready = later && time_.time >= t->wait.until;
+        break;
+      case WaitSpec::Kind::RealTime:
+        ready = later && RealNow() >= t->wait.until;
+        break;
+      case WaitSpec::Kind::Predicate:
+        ready = later && (!t->wait.ready || t->wait.ready());
+        break;
+      case WaitSpec::Kind::OtherTask:
+        ready = detail::TaskEnded(t->wait.other);
+        break;
+      case WaitSpec::Kind::EndOfFrame:
+        break;
     }
     if (ready && !t->ended) Resume(t);
   }
-  tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](auto& t) { return t->ended; }), tasks_.end());
+  tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](auto& t) { return t->ended; }),
+               tasks_.end());
 }
 
 void World::RunEndOfFrameTasks() {

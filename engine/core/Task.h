@@ -58,9 +58,9 @@ struct TaskState;
 struct WaitSpec {
   enum class Kind { NextFrame, ScaledTime, RealTime, Predicate, EndOfFrame, OtherTask };
   Kind kind = Kind::NextFrame;
-  double until = 0;                      // ScaledTime / RealTime deadline
-  std::function<bool()> ready;           // Predicate: true = continue
-  std::weak_ptr<TaskState> other;        // OtherTask
+  double until = 0;                // ScaledTime / RealTime deadline
+  std::function<bool()> ready;     // Predicate: true = continue
+  std::weak_ptr<TaskState> other;  // OtherTask
 };
 
 // Records the wait of the task that owns `leaf` (the innermost coroutine).
@@ -72,8 +72,8 @@ void LogTaskException();
 class Task {
  public:
   struct promise_type {
-    detail::TaskState* state = nullptr;     // the started task this coroutine runs in
-    std::coroutine_handle<> continuation;   // the task awaiting this one inline
+    detail::TaskState* state = nullptr;    // the started task this coroutine runs in
+    std::coroutine_handle<> continuation;  // the task awaiting this one inline
 
     Task get_return_object() {
       return Task(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -195,6 +195,8 @@ class TaskScheduler {
   static int RunningCount();  // tasks of this world not yet ended
 };
 
-inline TaskHandle StartTask(Task task) { return TaskScheduler::Start(std::move(task)); }
+inline TaskHandle StartTask(Task task) {
+  return TaskScheduler::Start(std::move(task));
+}
 
 }  // namespace engine

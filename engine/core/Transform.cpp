@@ -72,7 +72,9 @@ void Transform::SetPosition(Vec3 p) {
     SetLocalPosition(p);
 }
 
-float Transform::rotation() const { return World().rotation; }
+float Transform::rotation() const {
+  return World().rotation;
+}
 
 void Transform::SetRotation(float degrees) {
   GameObject* parent = owner_->parent();
@@ -109,7 +111,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   owner_->SetParent(parent ? parent->gameObject() : nullptr, worldPositionStays);
 }
 
-int Transform::childCount() const { return owner_->childCount(); }
+int Transform::childCount() const {
+  return owner_->childCount();
+}
 
 Transform* Transform::GetChild(int index) const {
   GameObject* c = owner_->GetChild(index);
@@ -121,9 +125,17 @@ Transform* Transform::Find(const std::string& path) const {
   return c ? c->transform() : nullptr;
 }
 
-int Transform::GetSiblingIndex() const { return owner_->GetSiblingIndex(); }
-void Transform::SetSiblingIndex(int index) { owner_->SetSiblingIndex(index); }
-void Transform::SetAsFirstSibling() { owner_->SetSiblingIndex(0); }
-void Transform::SetAsLastSibling() { owner_->SetSiblingIndex(1 << 30); }
+int Transform::GetSiblingIndex() const {
+  return owner_->GetSiblingIndex();
+}
+void Transform::SetSiblingIndex(int index) {
+  owner_->SetSiblingIndex(index);
+}
+void Transform::SetAsFirstSibling() {
+  owner_->SetSiblingIndex(0);
+}
+void Transform::SetAsLastSibling() {
+  owner_->SetSiblingIndex(1 << 30);
+}
 
 }  // namespace engine

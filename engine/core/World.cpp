@@ -23,7 +23,9 @@ void World::DropImplicit() {
   t_current = nullptr;
 }
 
-void World::SetCurrent(World* w) { t_current = w; }
+void World::SetCurrent(World* w) {
+  t_current = w;
+}
 
 World& World::Current() {
   if (!t_current) {
@@ -33,7 +35,9 @@ World& World::Current() {
   return *t_current;
 }
 
-World* World::CurrentOrNull() { return t_current; }
+World* World::CurrentOrNull() {
+  return t_current;
+}
 
 World::World(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
   clockStart_ = clock_->Now();
@@ -46,7 +50,9 @@ World::World(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
   dontDestroy_->loaded = true;
 }
 
-World::~World() { Teardown(); }
+World::~World() {
+  Teardown();
+}
 
 void World::Teardown() {
   World* previous = t_current;
@@ -197,7 +203,9 @@ void World::BroadcastQuit() {
 
 // Building --------------------------------------------------------------------
 
-void World::BeginBuild() { ++buildDepth_; }
+void World::BeginBuild() {
+  ++buildDepth_;
+}
 
 void World::EndBuild(std::vector<Ref<GameObject>>* keep) {
   if (--buildDepth_ > 0) return;
@@ -427,7 +435,8 @@ void World::UnloadSceneNow(SceneData& s) {
     }
   }
   sceneUnloaded.Raise(Scene(handle));
-  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p->handle == handle; });
+  auto it =
+      std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p->handle == handle; });
   if (it != scenes_.end()) {
     // Objects made by OnDestroy callbacks of this scene move to the target scene.
     std::vector<std::unique_ptr<GameObject>> stray;

@@ -65,9 +65,9 @@ class World {
 
   // Time
   struct TimeState {
-    double time = 0;           // scaled, since start-up
-    double unscaledTime = 0;   // real, sampled at frame start
-    double deltaTime = 0;      // scaled
+    double time = 0;          // scaled, since start-up
+    double unscaledTime = 0;  // real, sampled at frame start
+    double deltaTime = 0;     // scaled
     double unscaledDeltaTime = 0;
     double timeScale = 1;
     double maximumDeltaTime = 1.0 / 3.0;
@@ -78,8 +78,8 @@ class World {
   double RealNow() const { return clock_->Now() - clockStart_; }
 
   // Frame phases, in the order the App runs them
-  void BeginFrame();          // samples the clock
-  void ProcessSceneOps();     // pending loads and unloads
+  void BeginFrame();           // samples the clock
+  void ProcessSceneOps();      // pending loads and unloads
   void RunComponentUpdates();  // Start, Update, LateUpdate
   void RunTasks();
   void RunEndOfFrameTasks();
@@ -97,7 +97,7 @@ class World {
   std::unique_ptr<GameObject> Detach(GameObject* go);  // out of its parent or scene
   void Reattach(std::unique_ptr<GameObject> go, GameObject* parent, int sceneHandle);
   void StopTasksOf(Component* c);
-  void MarkDestroyed(Component* c);  // OnDestroy once, if it was awake
+  void MarkDestroyed(Component* c);               // OnDestroy once, if it was awake
   static bool WakeAllowed(const GameObject* go);  // no builder or destroy above it
 
   // Building: objects made while building wait to wake up
@@ -119,7 +119,7 @@ class World {
   };
   SceneData* FindScene(int handle);
   SceneData* FindSceneByName(const std::string& name);  // loaded or loading
-  std::vector<SceneData*> LoadedScenes();  // activated, in load order
+  std::vector<SceneData*> LoadedScenes();               // activated, in load order
   SceneData& DontDestroyScene() { return *dontDestroy_; }
   int activeScene() const { return activeScene_; }
   void SetActiveScene(int handle) { activeScene_ = handle; }

@@ -32,9 +32,10 @@ TEST_F(PrefsStore, ValuesAreOnDiskAsSoonAsTheyAreSet) {
   Prefs::SetInt("installation", 1);
   Prefs::SetFloat("volume", 0.1f);
   Prefs::SetString("name", "Tiles \"quoted\" \u00e9");
-  EXPECT_EQ(ReadAll(file()),
-            "{\"ints\":{\"installation\":1},\"floats\":{\"volume\":0.1},\"strings\":{\"name\":\"Tiles "
-            "\\\"quoted\\\" \u00e9\"}}");
+  EXPECT_EQ(
+      ReadAll(file()),
+      "{\"ints\":{\"installation\":1},\"floats\":{\"volume\":0.1},\"strings\":{\"name\":\"Tiles "
+      "\\\"quoted\\\" \u00e9\"}}");
   Restart();
   EXPECT_EQ(Prefs::GetInt("installation"), 1);
   EXPECT_EQ(Prefs::GetFloat("volume"), 0.1f);
@@ -65,12 +66,12 @@ TEST_F(PrefsStore, DeleteKeyAndDeleteAllPersist) {
 
 TEST_F(PrefsStore, ACorruptFileIsMovedAsideAndTheGameGoesOn) {
   const std::string cases[] = {
-      "{\"ints\":{\"a\":1",                    // cut short
-      "[1,2,3]",                               // not an object
-      "{\"ints\":{\"a\":\"one\"}}",            // wrong type
-      "{\"ints\":{\"a\":99999999999}}",        // out of range
-      "{\"floats\":[]}",                       // section of the wrong shape
-      std::string("\xff\xfe\x00", 3),          // not text
+      "{\"ints\":{\"a\":1",              // cut short
+      "[1,2,3]",                         // not an object
+      "{\"ints\":{\"a\":\"one\"}}",      // wrong type
+      "{\"ints\":{\"a\":99999999999}}",  // out of range
+      "{\"floats\":[]}",                 // section of the wrong shape
+      std::string("\xff\xfe\x00", 3),    // not text
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);

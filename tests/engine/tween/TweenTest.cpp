@@ -40,8 +40,8 @@ TEST(Easing, MidpointsOfTheCurvesTheGameUses) {
     float half;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.5f},         {Ease::InQuad, 0.25f},           {Ease::OutQuad, 0.75f},
-      {Ease::InOutQuad, 0.5f},      {Ease::InSine, 1 - 0.70710678f}, {Ease::OutSine, 0.70710678f},
+      {Ease::Linear, 0.5f},        {Ease::InQuad, 0.25f},           {Ease::OutQuad, 0.75f},
+      {Ease::InOutQuad, 0.5f},     {Ease::InSine, 1 - 0.70710678f}, {Ease::OutSine, 0.70710678f},
       {Ease::OutCirc, 0.8660254f},
   };
   for (const Case& c : cases) {
@@ -55,9 +55,10 @@ TEST_F(Tweens, ReachesTheEndExactlyAfterItsDurationThenCompletes) {
   value = 2;
   int completions = 0;
   std::vector<float> seen;
-  Tween::To(get, set, 10, 0.5f).SetEase(Ease::Linear).OnUpdate([&] { seen.push_back(value); }).OnComplete([&] {
-    ++completions;
-  });
+  Tween::To(get, set, 10, 0.5f)
+      .SetEase(Ease::Linear)
+      .OnUpdate([&] { seen.push_back(value); })
+      .OnComplete([&] { ++completions; });
   app.RunFor(0.5);
   EXPECT_EQ(value, 10.0f);
   EXPECT_EQ(seen, (std::vector<float>{4, 6, 8, 10}));
@@ -77,7 +78,9 @@ TEST_F(Tweens, TheStartValueIsReadWhenTheDelayEnds) {
 
 TEST_F(Tweens, KillByIdStopsWhereItIsAndRunsNothing) {
   bool completed = false;
-  Tween::To(get, set, 8, 1).SetEase(Ease::Linear).SetId("MOVE_CARD_TWEEN").OnComplete([&] { completed = true; });
+  Tween::To(get, set, 8, 1).SetEase(Ease::Linear).SetId("MOVE_CARD_TWEEN").OnComplete([&] {
+    completed = true;
+  });
   Tween::To(get, set, 8, 1).SetId("OTHER");
   app.RunFor(0.25);
   EXPECT_EQ(Tween::Kill("MOVE_CARD_TWEEN"), 1);
@@ -89,8 +92,12 @@ TEST_F(Tweens, KillByIdStopsWhereItIsAndRunsNothing) {
 TEST_F(Tweens, KillWithCompleteJumpsToTheEndAndRunsCompletions) {
   int completions = 0;
   auto* go = GameObject::Create("view");
-  Tween::LocalMove(go->transform(), {3, 4, 0}, 0.7f).SetId("UNDO_CARD_TWEEN").OnComplete([&] { ++completions; });
-  Tween::Scale(go->transform(), 2.0f, 0.7f).SetId("UNDO_CARD_TWEEN").OnComplete([&] { ++completions; });
+  Tween::LocalMove(go->transform(), {3, 4, 0}, 0.7f).SetId("UNDO_CARD_TWEEN").OnComplete([&] {
+    ++completions;
+  });
+  Tween::Scale(go->transform(), 2.0f, 0.7f).SetId("UNDO_CARD_TWEEN").OnComplete([&] {
+    ++completions;
+  });
   app.Step();
   EXPECT_EQ(Tween::Kill("UNDO_CARD_TWEEN", true), 2);
   EXPECT_EQ(go->transform()->localPosition(), Vec3(3, 4, 0));
@@ -142,7 +149,9 @@ TEST_F(Tweens, YoyoLoopsComeBack) {
 TEST_F(Tweens, ACompletionMayStartTheNextTween) {
   auto* go = GameObject::Create("tile");
   auto* t = go->transform();
-  Tween::Move(t, {1, 0, 0}, 0.25f).OnComplete([t] { Tween::Move(t, {1, 10, 0}, 0.25f).SetDelay(0.125f); });
+  Tween::Move(t, {1, 0, 0}, 0.25f).OnComplete([t] {
+    Tween::Move(t, {1, 10, 0}, 0.25f).SetDelay(0.125f);
+  });
   app.RunFor(0.25);
   EXPECT_EQ(t->position(), Vec3(1, 0, 0));
   app.RunFor(0.5);
@@ -156,8 +165,10 @@ namespace {
 TEST_F(Tweens, ColoursAndVectorsTweenThroughPlainLambdas) {
   engine::Color tint = engine::Color::White();
   engine::Vec2 anchored{0, 0};
-  Tween::To([&] { return tint; }, [&](engine::Color c) { tint = c; }, engine::Color::Clear(), 0.25f);
-  Tween::To([&] { return anchored; }, [&](engine::Vec2 v) { anchored = v; }, engine::Vec2(0, 80), 0.25f);
+  Tween::To([&] { return tint; }, [&](engine::Color c) { tint = c; }, engine::Color::Clear(),
+            0.25f);
+  Tween::To([&] { return anchored; }, [&](engine::Vec2 v) { anchored = v; }, engine::Vec2(0, 80),
+            0.25f);
   Tween::To([&] { return value; }, [&](float v) { value = v; }, 3.0f, 0.25f);
   app.RunFor(0.25);
   EXPECT_EQ(tint, engine::Color::Clear());

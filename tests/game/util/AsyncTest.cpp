@@ -81,8 +81,10 @@ TEST_F(Delayed, EmptyIdsAreErrors) {
   engine::LogCapture log;
   Async::Kill("");
   EXPECT_EQ(Async::GetById(""), nullptr);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Kill Error - TankId should not be null or empty"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "GetById Error - TankId should not be null or empty"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "Kill Error - TankId should not be null or empty"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "GetById Error - TankId should not be null or empty"));
 }
 
 TEST_F(Delayed, ACallMadeInsideACallbackRunsNextFrame) {

@@ -35,9 +35,10 @@ TEST_F(Singletons, MissingInstanceIsMadeOnceAndKeptAcrossLoads) {
   GameModel* made = GameModel::Instance();
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->gameObject()->name(), "[Singleton] GameModel");
-  EXPECT_TRUE(log.Contains(
-      "[Singleton] An instance of GameModel is needed in the scene, so '[Singleton] GameModel' was created with "
-      "DontDestroyOnLoad."));
+  EXPECT_TRUE(
+      log.Contains("[Singleton] An instance of GameModel is needed in the scene, so '[Singleton] "
+                   "GameModel' was created with "
+                   "DontDestroyOnLoad."));
   EXPECT_EQ(GameModel::Instance(), made);
   EXPECT_EQ(log.Lines().size(), 1u);  // later calls neither search nor log
 
@@ -58,9 +59,10 @@ TEST_F(Singletons, TwoInstancesAreAnErrorAndTheFirstIsAnswered) {
   auto* first = GameObject::Create("one")->AddComponent<GameModel>();
   GameObject::Create("two")->AddComponent<GameModel>();
   EXPECT_EQ(GameModel::Instance(), first);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                           "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
-                           "Reopening the scene might fix it."));
+  EXPECT_TRUE(log.Contains(
+      engine::LogLevel::Error,
+      "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+      "Reopening the scene might fix it."));
 }
 
 TEST_F(Singletons, ADestroyedInstanceIsForgotten) {
