@@ -1,0 +1,37 @@
+# mahjong-tools deal and steps on the shipped layouts, and their answer to
+# bad input: exit 2 with one line on stderr.
+set(board_layouts ${CMAKE_SOURCE_DIR}/assets/layouts)
+set(board_data ${CMAKE_CURRENT_LIST_DIR}/../data/board)
+
+add_test(NAME e2e_tools_deal_json
+  COMMAND mahjong-tools deal ${board_layouts}/map_5000.json --seed 7 --json)
+set_tests_properties(e2e_tools_deal_json PROPERTIES PASS_REGULAR_EXPRESSION
+  "^{\"tiles\":\\[{\"uniqueId\":0,\"x\":0,\"y\":0,\"layer\":0,\"step\":[0-9]+,\"face\":[0-9]+,\"free\":true},.*\\],\"listCanMatch\":\\[[0-9]")
+
+# With the faces given, the board is fully known: 0-1, 2-3, ... pair up.
+add_test(NAME e2e_tools_deal_faces
+  COMMAND mahjong-tools deal ${board_data}/layout_minimal.json --faces 4,4)
+set_tests_properties(e2e_tools_deal_faces PROPERTIES PASS_REGULAR_EXPRESSION
+  "uniqueId\tx\ty\tlayer\tstep\tface\tfree\n0\t0\t0\t0\t0\t4\ttrue\n1\t2\t0\t0\t0\t4\ttrue\nlistCanMatch: 0 1\n")
+
+add_test(NAME e2e_tools_steps
+  COMMAND mahjong-tools steps ${board_layouts}/map_5002.json)
+set_tests_properties(e2e_tools_steps PROPERTIES PASS_REGULAR_EXPRESSION
+  "tiles: 144\npeel: 35 35 28 20 12 8 4 2\nsteps: [0-9 ]+\n")
+
+set(board_bad_input
+  "deal|missing_file|${board_data}/no_such_layout.json"
+  "deal|not_a_layout|${board_data}/not_a_layout.json"
+  "deal|face_count|${board_data}/layout_minimal.json|--faces|1,2,3"
+  "deal|face_value|${board_data}/layout_minimal.json|--faces|1,42"
+  "deal|bad_seed|${board_data}/layout_minimal.json|--seed|x"
+  "deal|no_layout"
+  "steps|missing_file|${board_data}/no_such_layout.json"
+  "steps|not_a_layout|${board_data}/not_a_layout.json")
+foreach(entry IN LISTS board_bad_input)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(POP_FRONT parts command name)
+  add_test(NAME e2e_tools_${command}_bad_${name}
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:mahjong-tools> -DCOMMAND=${command}
+      -P ${CMAKE_CURRENT_LIST_DIR}/board_tools/expect_usage_error.cmake ${parts})
+endforeach()
