@@ -25,8 +25,9 @@ class GameBroad {
   int cacheStepCount = 0;               // step counter of dealing and of the level tools
   std::vector<int> ListAvailableCount;  // per-step counts kept by dealing and the tools
 
-  // Takes listCard as the board's tiles, deals faces on their present steps
-  // (RandomViewIndex), then refreshes. listViewPercents is not used here.
+  // Takes listCard as the board's tiles (the list is moved in; its tile
+  // objects stay shared with the caller), deals faces on their present
+  // steps (RandomViewIndex), then refreshes. listViewPercents is not used.
   GameBroad(const std::vector<int>& listViewPercents, CardList listCard, int viewCount,
             int groupCount);
 

@@ -221,6 +221,7 @@ void GameBroad::RandomViewIndex(int viewCount, int groupCount) {
   int64_t perFace = groupCount;
   if (viewCount > 0 && n > 2 * int64_t(viewCount) * perFace)
     perFace += 2 * ((n - 2 * int64_t(viewCount) * perFace) / viewCount) + 1;
+  // The pool holds each face perFace times in a row, face 0 first.
   std::vector<int> pool;
   if (viewCount > 0 && perFace > 0) pool.reserve(size_t(int64_t(viewCount) * perFace));
   for (int face = 0; face < viewCount; ++face)

@@ -142,6 +142,25 @@ TEST_F(SmallLevel, UndoReachesBackOverAShuffle) {
   EXPECT_FALSE(first->isRemoved);
 }
 
+TEST(Shuffle, WithNoDealToBeFoundTheBoardStaysAsItWas) {
+  // A tower of six: one free tile with six left is a dead end every time.
+  GameModel model;
+  model.RandomMapData(MakeMap(
+      21, {{0, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 2, 1}, {0, 0, 3, 1}, {0, 0, 4, 2}, {0, 0, 5, 2}}));
+  const CardList before = model.GetAllCard();
+  std::vector<int> faces;
+  for (const auto& c : before) faces.push_back(c->index);
+  engine::LogCapture log;
+  model.RandomReadyCard();
+  EXPECT_EQ(log.Count("listAvailable count == 0  count: 6"), 5);
+  EXPECT_EQ(model.GetAllCard(), before);
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(before[i]->index, faces[i]);
+    EXPECT_EQ(before[i]->viewIndex, int(i / 2));
+  }
+  EXPECT_TRUE(before[5]->canClick);
+}
+
 TEST_F(SmallLevel, CompletingMarksEveryTileRemoved) {
   model.CompleteAllCard();
   EXPECT_TRUE(model.IsEnd());
