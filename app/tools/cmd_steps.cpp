@@ -3,8 +3,11 @@
 // stored step. With --write-steps it first recomputes the steps with the
 // step simulation, as the level editor does, and writes them back.
 //
-// The shipped layouts' steps were made this way, e.g.
-//   mahjong-tools steps assets/layouts/map_5002.json --write-steps --seed 1
+// The shipped layouts' slots were laid out by hand (5000: a 6x4 / 4x2 / 2x2
+// pyramid; 5001: 8x6 under 6x3 and 3x2 at half-tile offsets; 5002: the
+// classic turtle), all with ViewUnlockPercents [100], and their steps made
+// with
+//   mahjong-tools steps assets/layouts/map_<id>.json --write-steps --seed 1
 // Slot order is kept, so running it again with the same seed gives the same
 // file.
 #include <algorithm>
