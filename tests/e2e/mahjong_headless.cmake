@@ -11,4 +11,4 @@ add_test(NAME e2e_mahjong_bad_frames
     -DDATA=${CMAKE_CURRENT_BINARY_DIR}/e2e-data/badframes
     -P ${CMAKE_CURRENT_LIST_DIR}/support/expect_exit.cmake --headless --frames 12abc)
 set_tests_properties(e2e_mahjong_headless_frames e2e_mahjong_unknown_scene e2e_mahjong_bad_frames
-  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software")
+  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software")
