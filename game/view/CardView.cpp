@@ -1,0 +1,174 @@
+#include "game/view/CardView.h"
+
+#include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
+#include "game/play/GameControl.h"
+#include "game/view/HighlightArt.h"
+#include "game/view/TileSetLoader.h"
+
+// Hint clips -------------------------------------------------------------------
+
+void HintAnimation::Play(const std::string& clip) {
+  Stop();
+  engine::SpriteRenderer* part = clip == "hint" ? part1 : part0;
+  engine::SpriteRenderer* other = clip == "hint" ? part0 : part1;
+  if (other) other->gameObject()->SetActive(false);
+  if (!part) return;
+  playing_ = clip;
+  part->gameObject()->SetActive(true);
+  engine::Ref<engine::SpriteRenderer> ref(part);
+  auto tween = engine::Tween::Value(1, 0.35f, kBeat, [ref](float a) {
+                 if (auto* r = ref.get()) r->SetColor({1, 1, 1, a});
+               })
+                   .SetTarget(this)
+                   .SetEase(engine::Ease::InOutSine)
+                   .SetLoops(-1, engine::LoopType::Yoyo);
+  if (clip == "hint") tween.SetDelay(kBeat);
+}
+
+void HintAnimation::Stop() {
+  engine::Tween::Kill(this);
+  playing_.clear();
+  for (auto* part : {part0, part1})
+    if (part) part->SetColor(engine::Color::White());
+}
+
+// Set-up -----------------------------------------------------------------------
+
+void CardView::SetData(const CardData& data, std::shared_ptr<engine::Sprite> sprt,
+                       std::shared_ptr<engine::Sprite> baseSprite) {
+  id = data.uniqueId;
+  cacheLayer = data.layer;
+  ResetLayer(data.layer, data.position);
+  UpdateView(std::move(sprt), std::move(baseSprite));
+  setCanClick(data.canClick);
+}
+
+void CardView::UpdateView(std::shared_ptr<engine::Sprite> sprt, std::shared_ptr<engine::Sprite> baseSprite) {
+  if (view) view->SetSprite(std::move(sprt));
+  if (baseView) baseView->SetSprite(std::move(baseSprite));
+}
+
+// Drawing order ------------------------------------------------------------------
+
+void CardView::ResetLayer(int layer, Vector2Int position) {
+  const int band = layer * kOrdersPerLayer;
+  const float depth = -0.1f * float(position.x + position.y);
+  for (const SpriteOrderData& part : spriteOrder) {
+    if (part.sprite) {
+      part.sprite->SetSortingOrder(band + part.order);
+      engine::Transform* t = part.sprite->transform();
+      const engine::Vec3 p = t->position();
+      t->SetPosition({p.x, p.y, depth + part.zOrder});
+    }
+    if (part.spriteMask) {
+      part.spriteMask->frontSortingOrder = band + part.order + 1;
+      part.spriteMask->backSortingOrder = band + part.order - 1;
+    }
+  }
+}
+
+void CardView::ResetHint(const std::vector<SpriteOrderData>& data) {
+  const int band = cacheLayer * kOrdersPerLayer;
+  for (const SpriteOrderData& part : data) {
+    if (part.sprite) part.sprite->SetSortingOrder(band + part.order);
+    if (part.spriteMask) {
+      part.spriteMask->frontSortingOrder = band + part.order + 1;
+      part.spriteMask->backSortingOrder = band + part.order - 1;
+    }
+  }
+}
+
+void CardView::SetTopView(int layer) {
+  if (baseView) baseView->SetSortingOrder(layer);
+  if (view) view->SetSortingOrder(layer + 1);
+  setClick(false);
+  ShowHint(false, 0, false);
+}
+
+// States ---------------------------------------------------------------------------
+
+void CardView::ApplyTint() {
+  const engine::Color c = canClick_ && !shuffle_ ? engine::Color::White() : greyColor;
+  if (baseView) baseView->SetColor(c);
+  if (view) view->SetColor(c);
+}
+
+void CardView::setCanClick(bool canClick) {
+  canClick_ = canClick;
+  ApplyTint();
+}
+
+void CardView::SetShuffle(bool isShffule) {
+  shuffle_ = isShffule;
+  ApplyTint();
+}
+
+void CardView::setClick(bool isClick) {
+  if (fade) fade->gameObject()->SetActive(isClick);
+}
+
+void CardView::ShowHint(bool isShow, int index, bool delay) {
+  ResetHint(index == 1 ? hint1 : hint0);
+  if (hint) hint->SetActive(isShow);
+  if (!hintAnim) return;
+  if (isShow) hintAnim->Play(delay ? "hint" : "hint2");
+  else hintAnim->Stop();
+}
+
+// Taps -------------------------------------------------------------------------------
+
+void CardView::OnClick() { GameControl::Instance()->NotifyCardClick(id); }
+
+engine::Vec2 CardView::ScreenPosition() const {
+  engine::Camera* cam = engine::Camera::main();
+  // The top surface's centre sits 5 px up and left of the picture's centre.
+  const engine::Vec3 centre = transform()->TransformPoint({-5 / TileSetLoader::kPixelsPerUnit,
+                                                           5 / TileSetLoader::kPixelsPerUnit, 0});
+  return cam ? cam->WorldToScreenPoint(centre) : engine::Vec2{centre.x, centre.y};
+}
+
+// Template ------------------------------------------------------------------------------
+
+namespace {
+engine::SpriteRenderer* Part(engine::GameObject* root, const char* name, std::shared_ptr<engine::Sprite> sprite) {
+  auto* go = engine::GameObject::Create(name, root);
+  auto* r = go->AddComponent<engine::SpriteRenderer>();
+  r->SetSprite(std::move(sprite));
+  return r;
+}
+}  // namespace
+
+engine::GameObject* MakeCardView() {
+  auto* root = engine::GameObject::Create("CardView");
+  auto* card = root->AddComponent<CardView>();
+  const float ppu = TileSetLoader::kPixelsPerUnit;
+  const float halfW = 64 / ppu, halfH = 80 / ppu;  // the 128 × 160 px picture
+
+  // Body and face get their pictures from the tile set; the highlights are ours.
+  card->baseView = Part(root, "Base", nullptr);
+  card->view = Part(root, "View", nullptr);
+  card->fade = Part(root, "Fade", board_art::SelectionSprite());
+  card->fade->gameObject()->SetActive(false);
+  card->hint = engine::GameObject::Create("Hint", root);
+  auto* hintPart0 = Part(card->hint, "Hint0", board_art::HintSprite(0));
+  auto* hintPart1 = Part(card->hint, "Hint1", board_art::HintSprite(1));
+  card->hint->SetActive(false);
+  card->hintAnim = root->AddComponent<HintAnimation>();
+  card->hintAnim->part0 = hintPart0;
+  card->hintAnim->part1 = hintPart1;
+
+  card->spriteOrder = {{nullptr, card->baseView, 0, 0},
+                       {nullptr, card->view, 0, 1},
+                       {nullptr, card->fade, 0, 2},
+                       {nullptr, hintPart0, 0, 3},
+                       {nullptr, hintPart1, 0, 3}};
+  card->hint0 = {{nullptr, hintPart0, 0, 3}};
+  card->hint1 = {{nullptr, hintPart1, 0, 3}};
+
+  card->minPos = engine::GameObject::Create("MinPos", root)->transform();
+  card->minPos->SetLocalPosition({-halfW, -halfH, 0});
+  card->maxPos = engine::GameObject::Create("MaxPos", root)->transform();
+  card->maxPos->SetLocalPosition({halfW, halfH, 0});
+  return root;
+}

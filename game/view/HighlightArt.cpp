@@ -1,0 +1,99 @@
+#include "game/view/HighlightArt.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/render/Image.h"
+#include "game/view/TileSetLoader.h"
+
+namespace board_art {
+namespace {
+constexpr int kW = 128, kH = 160;          // tile picture size
+constexpr float kTopW = 118, kTopH = 150;  // its top surface
+constexpr float kRadius = 12;
+
+// Signed distance from (x, y) to the rounded top surface (negative inside).
+float SurfaceDistance(float x, float y) {
+  const float hx = kTopW / 2, hy = kTopH / 2;
+  const float qx = std::fabs(x - hx) - (hx - kRadius), qy = std::fabs(y - hy) - (hy - kRadius);
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - kRadius;
+}
+
+engine::Rgba8 Over(engine::Rgba8 dst, engine::Rgba8 src) {
+  const float sa = src.a / 255.0f, da = dst.a / 255.0f;
+  const float a = sa + da * (1 - sa);
+  if (a <= 0) return {};
+  auto mix = [&](uint8_t s, uint8_t d) { return uint8_t(std::lround((s * sa + d * da * (1 - sa)) / a)); };
+  return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), uint8_t(std::lround(a * 255))};
+}
+
+// A rim of `rim` px inside the top surface in `edge`, the inside washed
+// with `fill`, and a glow of `glow` px fading outwards.
+engine::RgbaImage Rim(engine::Rgba8 edge, engine::Rgba8 fill, float rim, float glow) {
+  engine::RgbaImage img;
+  img.width = kW;
+  img.height = kH;
+  img.rgba.assign(size_t(kW * kH * 4), 0);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const float d = SurfaceDistance(x + 0.5f, y + 0.5f);
+      engine::Rgba8 c{};
+      if (d <= -rim) c = fill;
+      else if (d <= 0) c = Over(fill, edge);
+      else if (d < glow) c = {edge.r, edge.g, edge.b, uint8_t(edge.a * (1 - d / glow) * 0.6f)};
+      img.Set(x, y, c);
+    }
+  return img;
+}
+
+engine::RgbaImage Spark() {
+  constexpr int n = 96;
+  engine::RgbaImage img;
+  img.width = img.height = n;
+  img.rgba.assign(size_t(n * n * 4), 0);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = (x + 0.5f - n / 2.0f) / (n / 2.0f), dy = (y + 0.5f - n / 2.0f) / (n / 2.0f);
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float a = std::clamp(1 - r, 0.0f, 1.0f);
+      img.Set(x, y, {255, uint8_t(220 + 35 * a), uint8_t(120 + 135 * a * a), uint8_t(255 * a * a)});
+    }
+  return img;
+}
+
+// The tile pictures' pivot is their centre; a highlight uses the same one.
+std::shared_ptr<engine::Sprite> Make(engine::RgbaImage img, const char* name) {
+  return engine::Sprite::Create(engine::Texture::FromImage(std::move(img), name), {0.5f, 0.5f},
+                                TileSetLoader::kPixelsPerUnit);
+}
+
+struct Pictures : engine::WorldService {
+  std::shared_ptr<engine::Sprite> selection, hint[2], spark;
+};
+Pictures& Cache() { return engine::World::Current().Service<Pictures>(); }
+}  // namespace
+
+std::shared_ptr<engine::Sprite> SelectionSprite() {
+  auto& s = Cache().selection;
+  if (!s) s = Make(Rim({255, 176, 0, 255}, {255, 214, 90, 90}, 7, 5), "board/selection");
+  return s;
+}
+
+std::shared_ptr<engine::Sprite> HintSprite(int index) {
+  auto& s = Cache().hint[index == 1 ? 1 : 0];
+  if (!s) {
+    s = index == 1 ? Make(Rim({40, 200, 255, 255}, {150, 230, 255, 70}, 8, 6), "board/hint1")
+                   : Make(Rim({40, 200, 255, 255}, {150, 230, 255, 70}, 8, 6), "board/hint0");
+  }
+  return s;
+}
+
+std::shared_ptr<engine::Sprite> SparkSprite() {
+  auto& s = Cache().spark;
+  if (!s) s = Make(Spark(), "board/spark");
+  return s;
+}
+
+}  // namespace board_art

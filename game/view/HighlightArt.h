@@ -1,0 +1,17 @@
+// Pictures of the board's highlights, drawn in code once per world: the
+// selection overlay, the two hint glows and the spark that follows a matched
+// pair. They match the tile pictures (128 × 160 px, top surface 118 × 150 at
+// the top left) so they sit on a tile at the same position and scale.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Sprite.h"
+
+namespace board_art {
+
+std::shared_ptr<engine::Sprite> SelectionSprite();  // warm overlay with a strong rim
+std::shared_ptr<engine::Sprite> HintSprite(int index);  // 0 or 1: the two hint glows
+std::shared_ptr<engine::Sprite> SparkSprite();      // soft round glow
+
+}  // namespace board_art
