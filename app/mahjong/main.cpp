@@ -2,6 +2,10 @@
 //
 //   mahjong [--headless] [--scene NAME] [--frames N] [--script FILE]
 //           [--screenshot FILE] [--data-dir DIR] [--size WxH] [--seed N]
+//           [--level MAPID]
+//
+// Without --scene the game opens straight into a level of the built-in
+// layouts: MAPID, or the first level of the first chapter.
 //
 // --seed N seeds the game's one random source so a run can be repeated.
 // The diagnostic log also goes to mahjong.log in the persistent data folder.
@@ -25,6 +29,7 @@
 #include "engine/input/MediaRuntime.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/ScriptDriver.h"
+#include "game/menus/SampleScene.h"
 
 namespace {
 int Usage(const std::string& why) {
@@ -49,6 +54,7 @@ int main(int argc, char** argv) {
   long frames = -1;
   std::string scene, script, screenshot;
   int width = 540, height = 960;
+  long long level = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -66,6 +72,9 @@ int main(int argc, char** argv) {
       if (!ParseNumber(v, 0, (1LL << 62), n)) return Usage("--seed wants a whole number, not " + v);
       engine::RandomSeed(uint64_t(n));
     }
+    else if (a == "--level" && value(v)) {
+      if (!ParseNumber(v, 1, 1LL << 30, level)) return Usage("--level wants a level id, not " + v);
+    }
     else if (a == "--scene" && value(v)) scene = v;
     else if (a == "--script" && value(v)) script = v;
     else if (a == "--screenshot" && value(v)) screenshot = v;
@@ -79,6 +88,8 @@ int main(int argc, char** argv) {
 
   engine::OpenLogFile((engine::platform::PersistentDataPath() / "mahjong.log").string());
   mahjong::RegisterGalleryScene();
+  game_scene::RegisterSampleScene();
+  if (level && !game_scene::HasLevel(int(level))) return Usage("no level " + std::to_string(level));
 
   // The driver starts listening to the log before anything else runs, so
   // log-contains sees the start-up lines too.
@@ -92,7 +103,9 @@ int main(int argc, char** argv) {
   media.display.height = height;
   if (!engine::AttachMedia(app, media)) return 1;
 
-  if (!scene.empty()) {
+  if (scene.empty() || scene == "SampleScene") {
+    game_scene::OpenLevel(int(level));
+  } else {
     if (!engine::SceneManager::HasScene(scene)) return Usage("no scene named " + scene);
     engine::SceneManager::LoadScene(scene);
   }

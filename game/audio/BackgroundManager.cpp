@@ -1,0 +1,62 @@
+#include "game/audio/BackgroundManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Display.h"
+#include "game/play/GameControl.h"
+#include "game/progress/PlayerServices.h"
+
+void BackgroundManager::LoadBackground(int id, const Loaded& loaded, const Failed& failed) {
+  const std::string dir = "backgrounds/" + std::to_string(id) + "/";
+  auto bg = std::make_shared<Background>();
+  bg->Id = id;
+  bg->TOP = engine::Sprite::LoadResource(dir + "TOP");
+  bg->BOT = engine::Sprite::LoadResource(dir + "BOT");
+  if (!bg->TOP || !bg->BOT) {
+    engine::LogWarning("background/" + std::to_string(id) + " not found");
+    if (failed) failed();
+    return;
+  }
+  if (loaded) loaded(bg);
+}
+
+void BackgroundManager::OnEnable() {
+  GameControl::Instance()->OnBgChanged.AddOnce(this, &BackgroundManager::OnBgChanged);
+  if (engine::Display* d = engine::Display::Get()) {
+    engine::Ref<BackgroundManager> self(this);
+    pass_ = d->AddPass(kDrawOrder, [self](engine::Display&) {
+      if (self) self->Draw();
+    });
+  }
+}
+
+void BackgroundManager::OnDisable() {
+  GameControl::Instance()->OnBgChanged.Remove(this, &BackgroundManager::OnBgChanged);
+  if (engine::Display* d = engine::Display::Get(); d && pass_) d->RemovePass(pass_);
+  pass_ = 0;
+}
+
+void BackgroundManager::Start() { OnBgChanged(); }
+
+void BackgroundManager::OnBgChanged() {
+  engine::Ref<BackgroundManager> self(this);
+  auto apply = [self](std::shared_ptr<Background> bg) {
+    if (self) self->Apply(bg);
+  };
+  LoadBackground(PlayerServices::Instance()->CurrentBGId(), apply, [apply] { LoadBackground(1, apply, nullptr); });
+}
+
+void BackgroundManager::Apply(const std::shared_ptr<Background>& bg) {
+  if (!bg || !bg->TOP || !bg->BOT) return;  // an empty answer changes nothing
+  if (imgTOP) imgTOP->SetSprite(bg->TOP);
+  if (imgBOT) imgBOT->SetSprite(bg->BOT);
+  shownId_ = bg->Id;
+}
+
+void BackgroundManager::Draw() {
+  engine::Display* d = engine::Display::Get();
+  if (!d || !canvas || !gameObject()->activeInHierarchy()) return;
+  engine::ui::DrawContext ctx{*d, *canvas, 1.0f};
+  for (engine::ui::Image* img : {imgTOP.get(), imgBOT.get()})
+    if (img && img->gameObject()->activeInHierarchy() && img->sprite()) img->Draw(ctx);
+}

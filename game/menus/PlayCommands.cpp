@@ -1,0 +1,147 @@
+#include "game/menus/PlayCommands.h"
+
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/ScriptDriver.h"
+#include "game/menus/MenuCanvasManager.h"
+#include "game/play/CanvasControl.h"
+#include "game/play/GameControl.h"
+#include "game/play/StarAnimator.h"
+#include "game/play/UIEnd.h"
+#include "game/view/GameViewManager.h"
+
+namespace game_scene {
+namespace {
+
+using engine::script::Context;
+
+MenuCanvasManager* Menu() { return engine::FindObjectOfType<MenuCanvasManager>(true); }
+
+bool Usage(Context& c, size_t n, const char* usage) {
+  if (c.args.size() == n) return true;
+  c.error = std::string("usage: ") + usage;
+  return false;
+}
+
+bool TapTile(Context& c, int id) {
+  GameViewManager* board = engine::FindObjectOfType<GameViewManager>();
+  CardView* view = board ? board->GetCardView(id) : nullptr;
+  if (!view) return c.error = "no tile " + std::to_string(id) + " on the board", false;
+  auto data = GameControl::Instance()->getCardData(id);
+  if (data && data->isRemoved) return c.error = "tile " + std::to_string(id) + " was already removed", false;
+  engine::Input::InjectTap(view->ScreenPosition());
+  c.app.RunFrames(2);  // the press, then the release
+  return true;
+}
+
+bool TapTileCommand(Context& c) {
+  long id;
+  if (!Usage(c, 1, "tap-tile ID")) return false;
+  if (!engine::script::ParseInt(c.args[0], id) || id < 0) return c.error = "not a tile id: " + c.args[0], false;
+  return TapTile(c, int(id));
+}
+
+engine::script::Command HudButton(const std::string& label) {
+  return [label](Context& c) {
+    if (!Usage(c, 0, label.c_str())) return false;
+    return engine::script::TapText(c.app, label, c.error);
+  };
+}
+
+bool OnEndScreen() {
+  MenuCanvasManager* menu = Menu();
+  return menu && menu->viewState() == MenuViewState::End;
+}
+
+// Taps the first free pair the hint would show; false (with the error)
+// when a tap fails, `played` false when no pair can be played now.
+bool PlayPair(Context& c, bool& played) {
+  played = false;
+  GameControl* control = GameControl::Instance();
+  const std::vector<int> hint = control->GetHint();
+  if (hint.size() < 2) return true;
+  // A tile selected before either pairs with the first tap or gives way to
+  // it; the second tap then completes a pair either way.
+  if (control->preSelectedId != hint[0] && !TapTile(c, hint[0])) return false;
+  if (!TapTile(c, hint[1])) return false;
+  played = true;
+  return true;
+}
+
+bool PlayPairCommand(Context& c) {
+  if (!Usage(c, 0, "play-pair")) return false;
+  bool played = false;
+  if (!PlayPair(c, played)) return false;
+  if (!played) return c.error = "no free pair on the board", false;
+  return true;
+}
+
+// Plays hint pairs, pair after pair, until the board is empty and the end
+// screen is up.
+bool Autoplay(Context& c) {
+  float seconds = 600;
+  if (c.args.size() > 1 || (c.args.size() == 1 && (!engine::script::ParseFloat(c.args[0], seconds) || seconds <= 0)))
+    return c.error = "usage: autoplay [SECONDS]", false;
+  const double until = c.app.clock().Now() + seconds;
+  GameControl* control = GameControl::Instance();
+  while (c.app.clock().Now() < until) {
+    if (OnEndScreen()) return true;
+    if (c.app.quitRequested()) return c.error = "the game quit", false;
+    GameViewManager* board = engine::FindObjectOfType<GameViewManager>();
+    MenuCanvasManager* menu = Menu();
+    const bool onBoard = menu && (menu->viewState() == MenuViewState::GamePlay || menu->viewState() == MenuViewState::Tutorial);
+    if (!onBoard && !control->gameModel().IsEnd())
+      return c.error = "the level is not on screen (" + (menu ? ToString(menu->viewState()) : "no menus") + ")", false;
+    if (control->gameModel().IsEnd() || control->isAnimatingShuffle() || (board && board->sliding())) {
+      c.app.RunFrames(1);
+      continue;
+    }
+    bool played = false;
+    if (!PlayPair(c, played)) return false;
+    if (!played) c.app.RunFrames(1);
+  }
+  c.error = "the level did not end within " + std::to_string(int(seconds)) + " s";
+  return false;
+}
+
+bool ExpectScreen(Context& c) {
+  if (!Usage(c, 1, "expect-screen NAME")) return false;
+  auto want = MenuViewStateFromName(c.args[0]);
+  if (!want) return c.error = "no screen named " + c.args[0], false;
+  MenuCanvasManager* menu = Menu();
+  if (!menu) return c.error = "no menus in the scene", false;
+  if (menu->viewState() != *want) return c.error = "the screen is " + ToString(menu->viewState()), false;
+  return true;
+}
+
+bool ExpectStars(Context& c) {
+  long want;
+  if (!Usage(c, 1, "expect-stars N")) return false;
+  if (!engine::script::ParseInt(c.args[0], want) || want < 0 || want > 3)
+    return c.error = "not a star count: " + c.args[0], false;
+  const int stars = GameControl::Instance()->GetCurrentStar();
+  if (stars != want) return c.error = "the level has " + std::to_string(stars) + " stars", false;
+  // What the player sees must agree: the HUD's star row, or the end
+  // screen's animation once it has played.
+  if (auto* hud = engine::FindObjectOfType<CanvasControl>(); hud && hud->vsStar && hud->vsStar->currentState() != want)
+    return c.error = "the HUD shows " + std::to_string(hud->vsStar->currentState()) + " stars", false;
+  if (auto* end = engine::FindObjectOfType<UIEnd>(); end && end->anim && !end->anim->lastPlayed().empty() &&
+                                                   end->anim->lastPlayed() != "animstar" + std::to_string(want))
+    return c.error = "the end screen played " + end->anim->lastPlayed(), false;
+  return true;
+}
+
+}  // namespace
+
+void RegisterPlayCommands() {
+  engine::script::RegisterCommand("tap-tile", TapTileCommand);
+  engine::script::RegisterCommand("hint", HudButton("Hint"));
+  engine::script::RegisterCommand("undo", HudButton("Undo"));
+  engine::script::RegisterCommand("shuffle", HudButton("Shuffle"));
+  engine::script::RegisterCommand("play-pair", PlayPairCommand);
+  engine::script::RegisterCommand("autoplay", Autoplay);
+  engine::script::RegisterCommand("expect-screen", ExpectScreen);
+  engine::script::RegisterCommand("expect-stars", ExpectStars);
+}
+
+}  // namespace game_scene

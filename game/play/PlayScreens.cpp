@@ -1,0 +1,178 @@
+#include "game/play/PlayScreens.h"
+
+#include "game/play/CanvasControl.h"
+#include "game/play/GameControl.h"
+#include "game/play/PausePopup.h"
+#include "game/play/StarAnimator.h"
+#include "game/play/UIEnd.h"
+#include "game/play/UiKit.h"
+
+namespace play_ui {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+using engine::Vec2;
+using engine::ui::TextAlign;
+using engine::ui::VisualProperty;
+using engine::ui::VisualStateSwitcher;
+
+constexpr Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
+
+// Three stars in a row; `vs` gets the states "0" to "3" (that many lit).
+std::vector<engine::ui::Image*> StarRow(GameObject* parent, float size, float gap, VisualStateSwitcher* vs) {
+  std::vector<engine::ui::Image*> stars;
+  for (int i = 0; i < 3; ++i) {
+    auto* star = Node(parent, "Star" + std::to_string(i + 1), kCentre, {(i - 1) * (size + gap), 0}, {size, size})
+                     ->AddComponent<engine::ui::Image>();
+    star->SetSprite(StarSprite(int(size)));
+    star->SetColor(palette::StarOff);
+    star->SetRaycastTarget(false);
+    stars.push_back(star);
+  }
+  if (vs)
+    for (int s = 0; s <= 3; ++s) {
+      auto& state = vs->AddState(std::to_string(s));
+      for (int i = 0; i < 3; ++i)
+        state.Set(stars[size_t(i)]->gameObject(), VisualProperty::GraphicColor, i < s ? palette::StarOn : palette::StarOff);
+    }
+  return stars;
+}
+
+}  // namespace
+
+CanvasControl* BuildHud(GameObject* parent) {
+  auto* root = FillNode(parent, "GamePlayHud");
+  auto* hud = root->AddComponent<CanvasControl>();
+  Ref<CanvasControl> h(hud);
+
+  // Top bar: level name and allowance on the left, stars in the middle,
+  // the running time on the right. It slides in from above.
+  auto* top = Panel(root, "TopBar", kTop, {0, CanvasControl::kTopShownY}, {1060, 90}, palette::Bar, 28, {0.5f, 1});
+  hud->rectTopRoot = engine::ui::RectOf(top->gameObject());
+  hud->rectTop = hud->rectTopRoot;
+  GameObject* bar = top->gameObject();
+  hud->txtMapName = LabelAt(bar, "MapName", {0, 1}, {200, -30}, {360, 46}, "", 38, Color::White(), true,
+                            TextAlign::Left);
+  hud->txtTimeSucjection = LabelAt(bar, "TimeSucjection", {0, 1}, {200, -68}, {360, 28}, "", 23,
+                                   Color{0.85f, 0.92f, 0.88f, 1}, false, TextAlign::Left);
+  auto* starsNode = Node(bar, "Stars", kCentre, {0, 0}, {220, 70});
+  hud->vsStar = starsNode->AddComponent<VisualStateSwitcher>();
+  StarRow(starsNode, 62, 10, hud->vsStar.get());
+  hud->txtTime = LabelAt(bar, "Time", {1, 0.5f}, {-130, 0}, {220, 60}, "00:00", 46, Color::White(), true,
+                         TextAlign::Right);
+
+  // Bottom bar: the four helpers, sliding up from below.
+  auto* bottom = Panel(root, "BottomBar", kBottom, {0, 24}, {1040, 190}, palette::Bar, 44, {0.5f, 0});
+  hud->rectBottom = engine::ui::RectOf(bottom->gameObject());
+  hud->rectBottomHide = hud->rectBottom;
+  struct Item {
+    const char* text;
+    Color color;
+    void (CanvasControl::*handler)();
+  };
+  const Item items[] = {{"Hint", palette::Amber, &CanvasControl::OnHint_Click},
+                        {"Undo", palette::Jade, &CanvasControl::OnUndo_Click},
+                        {"Shuffle", Color{0.20f, 0.42f, 0.70f, 1}, &CanvasControl::OnShuffle_Click},
+                        {"Pause", palette::Crimson, &CanvasControl::NotifyPause_Click}};
+  for (int i = 0; i < 4; ++i) {
+    auto handler = items[i].handler;
+    TextButton(bottom->gameObject(), items[i].text, kCentre, {(i - 1.5f) * 250, 0}, {228, 142}, items[i].color,
+               [h, handler] {
+                 if (h) (h.get()->*handler)();
+               });
+  }
+  hud->vsBottom = root->AddComponent<VisualStateSwitcher>();
+  hud->vsBottom->animation.duration = 0.3f;
+  hud->vsBottom->AddState("Hidden").Set(bottom->gameObject(), VisualProperty::AnchoredPosition, Vec2{0, -240});
+  hud->vsBottom->AddState("Shown").Set(bottom->gameObject(), VisualProperty::AnchoredPosition, Vec2{0, 24});
+
+  // The automatic-shuffle banner, hidden until a shuffle needs it.
+  auto* banner = Node(root, "ReshuffleBanner", kCentre, {0, 0}, {880, 170});
+  auto* group = banner->AddComponent<engine::ui::FadingGroup>();
+  group->SetBlocksRaycasts(false);
+  auto* plate = Panel(banner, "Plate", kCentre, {0, 0}, {880, 170}, palette::Bar, 40);
+  Label(plate->gameObject(), "NO MORE MOVES - SHUFFLING", 46, Color::White(), true);
+  hud->reshuffleGroup = group;
+  banner->SetActive(false);
+  return hud;
+}
+
+GameObject* BuildPauseScreen(GameObject* parent, CanvasControl* hud) {
+  auto* root = FillNode(parent, "PauseScreen");
+  auto* dim = root->AddComponent<engine::ui::Image>();
+  dim->SetColor(palette::Dim);  // also keeps taps off the board
+  auto* popup = root->AddComponent<PausePopup>();
+  auto* card = Panel(root, "PauseCard", kCentre, {0, 0}, {760, 860}, palette::Card, 56);
+  popup->rootRect = engine::ui::RectOf(card->gameObject());
+  LabelAt(card->gameObject(), "Title", kTop, {0, -120}, {700, 110}, "PAUSED", 84, palette::Ink, true, TextAlign::Center);
+  Ref<CanvasControl> h(hud);
+  TextButton(card->gameObject(), "Continue", kCentre, {0, 90}, {560, 140}, palette::Jade, [h] {
+    if (h) h->Continue();
+  }, 52);
+  TextButton(card->gameObject(), "Restart", kCentre, {0, -80}, {560, 140}, palette::Amber, [h] {
+    if (h) h->RestartWithRandom();
+  }, 52);
+  TextButton(card->gameObject(), "Home", kCentre, {0, -250}, {560, 140}, palette::Crimson, [h] {
+    if (h) h->OnHome_Click(false);
+  }, 52);
+  return root;
+}
+
+UIEnd* BuildEndScreen(GameObject* parent) {
+  auto* root = FillNode(parent, "EndScreen");
+  auto* dim = root->AddComponent<engine::ui::Image>();
+  dim->SetColor(palette::Dim);
+  auto* end = root->AddComponent<UIEnd>();
+  auto* card = Panel(root, "EndCard", kCentre, {0, 0}, {880, 1240}, palette::Card, 60);
+  end->recEndUI = engine::ui::RectOf(card->gameObject());
+  GameObject* c = card->gameObject();
+  LabelAt(c, "Title", kTop, {0, -110}, {820, 100}, "LEVEL COMPLETE", 72, palette::Jade, true, TextAlign::Center);
+
+  // Stars, unlit at state 0 and lit one by one by the animation.
+  auto* starsNode = Node(c, "Stars", kTop, {0, -330}, {640, 220});
+  const std::vector<engine::ui::Image*> stars = StarRow(starsNode, 190, 24, nullptr);
+  end->vsResetAnim = starsNode->AddComponent<VisualStateSwitcher>();
+  auto& unlit = end->vsResetAnim->AddState("0");
+  end->anim = starsNode->AddComponent<StarAnimator>();
+  for (int i = 0; i < 3; ++i) {
+    unlit.Set(stars[size_t(i)]->gameObject(), VisualProperty::GraphicColor, palette::StarOff);
+    unlit.Set(stars[size_t(i)]->gameObject(), VisualProperty::Scale, engine::Vec3{1, 1, 1});
+    end->anim->stars.push_back(stars[size_t(i)]);
+  }
+  Ref<UIEnd> e(end);
+  end->anim->onFinished.Add([e] {
+    if (e) e->CheckShowNewBest();
+  });
+
+  // Times.
+  LabelAt(c, "BestLabel", kTop, {-200, -540}, {360, 50}, "BEST TIME", 36, Color{0.4f, 0.38f, 0.34f, 1}, true,
+          TextAlign::Center);
+  end->txtBest = LabelAt(c, "Best", kTop, {-200, -610}, {360, 90}, "00:00", 80, palette::Ink, true, TextAlign::Center);
+  LabelAt(c, "RecordLabel", kTop, {200, -540}, {360, 50}, "THIS PLAY", 36, Color{0.4f, 0.38f, 0.34f, 1}, true,
+          TextAlign::Center);
+  end->txtRecordTime =
+      LabelAt(c, "RecordTime", kTop, {200, -610}, {360, 90}, "00:00", 80, palette::Ink, true, TextAlign::Center);
+  auto* badge = Panel(c, "NewBest", kTop, {0, -735}, {380, 84}, palette::Crimson, 42);
+  Label(badge->gameObject(), "NEW BEST!", 44, Color::White(), true);
+  badge->gameObject()->SetActive(false);
+  end->newBest = badge;
+
+  // Next (with its icon) and home.
+  end->NextBnt = TextButton(c, "Next", kBottom, {0, 230}, {600, 150}, palette::Jade, [e] {
+    if (e) e->OnNext_Click();
+  }, 56);
+  end->NextIcon = Node(end->NextBnt->gameObject(), "NextIcon", {1, 0.5f}, {-80, 0}, {64, 64})
+                      ->AddComponent<engine::ui::Image>();
+  end->NextIcon->SetSprite(PlaySprite(64));
+  end->NextIcon->SetRaycastTarget(false);
+  end->vsNextState = end->NextBnt->gameObject()->AddComponent<VisualStateSwitcher>();
+  end->vsNextState->AddState("Off").Set(end->NextIcon->gameObject(), VisualProperty::Scale, engine::Vec3{0.85f, 0.85f, 1});
+  end->vsNextState->AddState("On").Set(end->NextIcon->gameObject(), VisualProperty::Scale, engine::Vec3{1, 1, 1});
+  TextButton(c, "Home", kBottom, {0, 70}, {360, 110}, Color{0.45f, 0.42f, 0.38f, 1},
+             [] { GameControl::Instance()->NotifyHome_Click(); }, 44);
+  return end;
+}
+
+}  // namespace play_ui

@@ -1,0 +1,18 @@
+// The level screens as the scene builder lays them out: the HUD, the pause
+// screen and the end screen, each a UI subtree under `parent` (a canvas
+// filling the screen). Their buttons are wired to the screens' handlers.
+#pragma once
+
+#include "engine/core/GameObject.h"
+
+class CanvasControl;
+class UIEnd;
+
+namespace play_ui {
+
+CanvasControl* BuildHud(engine::GameObject* parent);
+// The pause screen; its buttons go to `hud`.
+engine::GameObject* BuildPauseScreen(engine::GameObject* parent, CanvasControl* hud);
+UIEnd* BuildEndScreen(engine::GameObject* parent);
+
+}  // namespace play_ui

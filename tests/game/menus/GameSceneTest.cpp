@@ -1,0 +1,142 @@
+// The game scene as a player meets it: a level of the built-in layouts
+// opens on the game screen, the end screen comes one second after the
+// level is cleared, home leads to the level list, and a level picked there
+// starts.
+#include <gtest/gtest.h>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/MediaRuntime.h"
+#include "engine/ui/ScriptDriver.h"
+#include "game/menus/MenuCanvasManager.h"
+#include "game/menus/SampleScene.h"
+#include "game/play/CanvasControl.h"
+#include "game/play/GameControl.h"
+#include "game/play/UIEnd.h"
+#include "game/progress/PlayerPrefs.h"
+#include "game/services/AdsManager.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+class GameScene : public testing_support::PersistentDataTest {
+ protected:
+  void SetUp() override {
+    PersistentDataTest::SetUp();
+    app_ = std::make_unique<engine::App>(engine::AppOptions::Headless());
+    engine::MediaOptions media;
+    media.display.width = 270;
+    media.display.height = 480;
+    ASSERT_TRUE(engine::AttachMedia(*app_, media));
+    game_scene::RegisterSampleScene();
+  }
+  void TearDown() override {
+    engine::DetachMedia(*app_);
+    app_.reset();
+    PersistentDataTest::TearDown();
+  }
+  MenuCanvasManager* Menu() { return engine::FindObjectOfType<MenuCanvasManager>(true); }
+  MenuViewState Screen() { return Menu() ? Menu()->viewState() : MenuViewState::ClickToPlay; }
+  // Opens the scene on `mapId` and waits for the game screen.
+  void Open(int mapId) {
+    game_scene::OpenLevel(mapId);
+    ASSERT_TRUE(app_->RunUntil([&] { return Menu() && Screen() == MenuViewState::GamePlay; }, 120));
+    ASSERT_EQ(GameControl::Instance()->GetCurrentMapId(), mapId);
+  }
+
+  std::unique_ptr<engine::App> app_;
+  engine::LogCapture log_;
+};
+
+TEST_F(GameScene, TheGameOpensOnTheFirstLevelOfTheFirstChapter) {
+  EXPECT_EQ(game_scene::FirstLevel(), 5000);
+  Open(game_scene::FirstLevel());
+  EXPECT_TRUE(engine::FindObjectOfType<CanvasControl>()) << "the HUD is shown";
+  EXPECT_FALSE(AdsManager::Instance()->BannerShown());
+}
+
+TEST_F(GameScene, TheEndScreenComesOneSecondAfterTheLevelEnds) {
+  Open(5001);
+  app_->RunFor(1.5);
+  GameControl::Instance()->Complete();
+  app_->RunFor(0.9);
+  EXPECT_EQ(Screen(), MenuViewState::GamePlay);
+  app_->RunFor(0.2);
+  EXPECT_EQ(Screen(), MenuViewState::End);
+  EXPECT_TRUE(engine::FindObjectOfType<UIEnd>()) << "the end screen is shown";
+  EXPECT_EQ(PlayerPrefs::GetInt("levelcountrating", 0), 1) << "the end screen was filled once";
+}
+
+TEST_F(GameScene, LeavingBeforeTheEndScreenComesKeepsItAway) {
+  Open(5000);
+  GameControl::Instance()->Complete();
+  app_->RunFor(0.5);
+  GameControl::Instance()->NotifyHome_Click();
+  app_->RunFor(1.5);
+  EXPECT_EQ(Screen(), MenuViewState::Level);
+}
+
+TEST_F(GameScene, ThePauseScreenShowsTheBannerAndTheEndScreenHidesIt) {
+  Open(5000);
+  engine::FindObjectOfType<CanvasControl>()->NotifyPause_Click();
+  EXPECT_EQ(Screen(), MenuViewState::Pause);
+  EXPECT_TRUE(AdsManager::Instance()->BannerShown());
+  std::string error;
+  ASSERT_TRUE(engine::script::TapText(*app_, "Continue", error)) << error;
+  app_->RunFrames(2);
+  EXPECT_EQ(Screen(), MenuViewState::GamePlay);
+  GameControl::Instance()->Complete();
+  app_->RunFor(1.2);
+  EXPECT_EQ(Screen(), MenuViewState::End);
+  EXPECT_FALSE(AdsManager::Instance()->BannerShown());
+}
+
+TEST_F(GameScene, HomeListsTheBuiltInLevelsAndAPickedOneStarts) {
+  Open(5000);
+  std::string error;
+  ASSERT_TRUE(engine::script::TapText(*app_, "Pause", error)) << error;
+  ASSERT_TRUE(engine::script::TapText(*app_, "Home", error)) << error;
+  EXPECT_EQ(Screen(), MenuViewState::Level);
+  ASSERT_TRUE(engine::script::TapText(*app_, "5002", error)) << error;
+  ASSERT_TRUE(app_->RunUntil([&] { return Screen() == MenuViewState::GamePlay; }, 120));
+  EXPECT_EQ(GameControl::Instance()->GetCurrentMapId(), 5002);
+  EXPECT_EQ(Menu()->curChapter->GroupName, "Summer");
+}
+
+TEST_F(GameScene, TheEscapeKeyPausesOnlyOnceTheCustomisationTutorialIsDone) {
+  Open(5000);
+  engine::Input::InjectKey(engine::Key::Escape);
+  app_->RunFrames(3);
+  EXPECT_EQ(Screen(), MenuViewState::GamePlay) << "the tutorial is still pending";
+  // The step is read once per run: a later run sees the tutorial done.
+  PlayerPrefs::SetInt("LoadSettingTutorial", 1);
+  TearDown();
+  SetUp();
+  PlayerPrefs::SetInt("LoadSettingTutorial", 1);
+  Open(5000);
+  engine::Input::InjectKey(engine::Key::Escape);
+  app_->RunFrames(3);
+  EXPECT_EQ(Screen(), MenuViewState::Pause);
+  engine::Input::InjectKey(engine::Key::Escape);
+  app_->RunFrames(4);
+  EXPECT_EQ(Screen(), MenuViewState::GamePlay);
+}
+
+TEST_F(GameScene, TheDriversPlayCommandsPlayALevelToItsEnd) {
+  Open(5000);
+  engine::script::Driver driver;
+  driver.LoadText("hint\nexpect-stars 2\nautoplay\nexpect-screen End\nexpect-stars 2\n", "story");
+  EXPECT_EQ(driver.Run(*app_), 0) << driver.lastError();
+}
+
+TEST_F(GameScene, TheDriverReportsTheScreenItSaw) {
+  Open(5000);
+  engine::script::Driver driver;
+  driver.LoadText("expect-screen End\n", "story");
+  EXPECT_EQ(driver.Run(*app_), 1);
+  EXPECT_NE(driver.lastError().find("the screen is GamePlay"), std::string::npos) << driver.lastError();
+}
+
+}  // namespace
