@@ -81,7 +81,7 @@ int Show(const fs::path& dir) {
                 model->CurrentBackround);
     std::printf("  chapters: %zu\n", model->ListChapter.size());
     for (const auto& c : model->ListChapter)
-      std::printf("    chapter %-6d last level %-6d%s\n", c->ChapterId, c->lastMapPlayed,
+      std::printf("    chapter %-6d last level %d%s\n", c->ChapterId, c->lastMapPlayed,
                   c->isCompleted ? "  completed" : "");
     std::printf("  levels: %zu (%d unlocked)\n", model->listLevel.size(), model->GetAmountLevelUnlocked());
     for (const auto& l : model->listLevel) {

@@ -149,6 +149,21 @@ TEST_F(LevelFlow, ALayoutThatIsNotJsonIsAFailedLoadToo) {
   LoadLevel(9002);
 }
 
+TEST_F(LevelFlow, AChaptersLayoutsAreKeptInMemoryOnceRead) {
+  LoadLevel(9001);
+  const auto firstLayout = model().curMapData;
+  std::filesystem::remove(share_.path() / "Resources" / "map" / "map_9001.json");
+  LoadLevel(9001);  // the same chapter: answered from memory
+  EXPECT_NE(model().curMapData, firstLayout) << "each level gets its own layout record";
+  EXPECT_EQ(model().curMapData->Positions.size(), 4u);
+
+  UseChapters(kChapters, 2);  // another chapter's pack replaces the kept one
+  events_->Clear();
+  control().NotifyLoadMap(9001);
+  Frames(2);
+  EXPECT_EQ(events_->lines, (std::vector<std::string>{"CleanMap", "BackToHome"}));
+}
+
 TEST_F(LevelFlow, RestartDealsAgainWithFreshStars) {
   LoadLevel(9001);
   BoardShown();
@@ -201,6 +216,7 @@ TEST_F(LevelFlow, TheGameplayTutorialIsOfferedInOneRunOnly) {
 
   // The next run.
   events_.reset();
+  app_.reset();
   app_ = std::make_unique<engine::App>(engine::AppOptions::Headless());
   EXPECT_FALSE(GameControl::Instance()->IsTutorial());
 }
