@@ -9,7 +9,9 @@
 #include "game/progress/PlayerServices.h"
 
 void AudioManager::LoadBuiltinClips() {
-  auto load = [](const char* name) { return engine::AudioClip::LoadResource(std::string("sound/") + name); };
+  auto load = [](const char* name) {
+    return engine::AudioClip::LoadResource(std::string("sound/") + name);
+  };
   audioSelected = load("selected");
   audioMatch = load("match");
   audioWin = load("win");
@@ -79,24 +81,52 @@ void AudioManager::PlayEffect(const std::shared_ptr<engine::AudioClip>& clip) {
   SFXAudio->PlayOneShot(clip);
 }
 
-void AudioManager::PlayMapAudio() { PlayEffect(audioMap); }
-void AudioManager::InitMap(int, const CardList&) { PlayMapAudio(); }
-void AudioManager::OnMatched(int, int) { PlayEffect(audioSelected); }
-void AudioManager::OnMatchAnimComplete() { PlayEffect(audioMatch); }
-void AudioManager::OnCardSelectChanged(int, bool) { PlayEffect(audioSelected); }
+void AudioManager::PlayMapAudio() {
+  PlayEffect(audioMap);
+}
+void AudioManager::InitMap(int, const CardList&) {
+  PlayMapAudio();
+}
+void AudioManager::OnMatched(int, int) {
+  PlayEffect(audioSelected);
+}
+void AudioManager::OnMatchAnimComplete() {
+  PlayEffect(audioMatch);
+}
+void AudioManager::OnCardSelectChanged(int, bool) {
+  PlayEffect(audioSelected);
+}
 void AudioManager::OnUndo(std::shared_ptr<CardData>, std::shared_ptr<CardData>) {}
-void AudioManager::OnHint(int, int) { PlayEffect(audioHint); }
-void AudioManager::OnSelectFail(const std::vector<int>&) { PlayEffect(audioSelectFail); }
-void AudioManager::OnEnd() { PlayEffect(audioWin); }
-void AudioManager::OnShuffle() { PlayEffect(audioShuffle); }
-void AudioManager::OnButtonClick() { PlayEffect(audioSelected); }
-void AudioManager::ClearMapShuffle(bool) { PlayMapAudio(); }
-void AudioManager::ResetupMapShuffle() { PlayMapAudio(); }
-void AudioManager::LoadMap(int) { PlayMapAudio(); }
+void AudioManager::OnHint(int, int) {
+  PlayEffect(audioHint);
+}
+void AudioManager::OnSelectFail(const std::vector<int>&) {
+  PlayEffect(audioSelectFail);
+}
+void AudioManager::OnEnd() {
+  PlayEffect(audioWin);
+}
+void AudioManager::OnShuffle() {
+  PlayEffect(audioShuffle);
+}
+void AudioManager::OnButtonClick() {
+  PlayEffect(audioSelected);
+}
+void AudioManager::ClearMapShuffle(bool) {
+  PlayMapAudio();
+}
+void AudioManager::ResetupMapShuffle() {
+  PlayMapAudio();
+}
+void AudioManager::LoadMap(int) {
+  PlayMapAudio();
+}
 
 // Music ------------------------------------------------------------------------------
 
-void AudioManager::Start() { StartTask(StartUp()); }
+void AudioManager::Start() {
+  StartTask(StartUp());
+}
 
 engine::Task AudioManager::StartUp() {
   MusicSettingChanged();

@@ -14,14 +14,14 @@
 
 class AudioManager : public engine::Component {
  public:
-  static constexpr float kMusicFade = 1.0f;    // seconds of a music fade
+  static constexpr float kMusicFade = 1.0f;  // seconds of a music fade
   static constexpr float kFirstTrackDelay = 0.4f;
 
   // Set where the scene is built
   engine::Ref<engine::AudioSource> bgAudio;   // music
   engine::Ref<engine::AudioSource> SFXAudio;  // effects
-  std::shared_ptr<engine::AudioClip> audioSelected, audioMatch, audioWin, audioSelectFail, audioShuffle,
-      audioHint, audioMap;
+  std::shared_ptr<engine::AudioClip> audioSelected, audioMatch, audioWin, audioSelectFail,
+      audioShuffle, audioHint, audioMap;
   // Track names; the chosen track number k (from 1) names the k-th. The
   // theme catalogue will supply this list; until then, our three tracks.
   std::vector<std::string> audiosName = {"Bamboo Garden", "Moon Lake", "Tea House"};

@@ -36,14 +36,17 @@ void BackgroundManager::OnDisable() {
   pass_ = 0;
 }
 
-void BackgroundManager::Start() { OnBgChanged(); }
+void BackgroundManager::Start() {
+  OnBgChanged();
+}
 
 void BackgroundManager::OnBgChanged() {
   engine::Ref<BackgroundManager> self(this);
   auto apply = [self](std::shared_ptr<Background> bg) {
     if (self) self->Apply(bg);
   };
-  LoadBackground(PlayerServices::Instance()->CurrentBGId(), apply, [apply] { LoadBackground(1, apply, nullptr); });
+  LoadBackground(PlayerServices::Instance()->CurrentBGId(), apply,
+                 [apply] { LoadBackground(1, apply, nullptr); });
 }
 
 void BackgroundManager::Apply(const std::shared_ptr<Background>& bg) {

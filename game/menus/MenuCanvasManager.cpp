@@ -35,8 +35,10 @@ void MenuCanvasManager::OnDisable() {
 void MenuCanvasManager::SetViewState(MenuViewState state) {
   engine::Log("SetViewState: " + ToString(state));
   viewState_ = state;
-  if (auto* vs = vsViewState.get(); vs && vs->IndexOf(ToString(state)) >= 0) vs->SetState(ToString(state));
-  if (state == MenuViewState::Chapter || state == MenuViewState::Level || state == MenuViewState::Pause)
+  if (auto* vs = vsViewState.get(); vs && vs->IndexOf(ToString(state)) >= 0)
+    vs->SetState(ToString(state));
+  if (state == MenuViewState::Chapter || state == MenuViewState::Level ||
+      state == MenuViewState::Pause)
     AdsManager::Instance()->ShowBanner();
   else
     AdsManager::Instance()->HideBanner();
@@ -44,14 +46,16 @@ void MenuCanvasManager::SetViewState(MenuViewState state) {
 
 void MenuCanvasManager::SetPopupState(PopupState state) {
   popupState_ = state;
-  if (auto* vs = vsPopup.get(); vs && vs->IndexOf(ToString(state)) >= 0) vs->SetState(ToString(state));
+  if (auto* vs = vsPopup.get(); vs && vs->IndexOf(ToString(state)) >= 0)
+    vs->SetState(ToString(state));
 }
 
 // The controller's events -----------------------------------------------------------
 
 void MenuCanvasManager::InitMap(int, const CardList&) {
   CancelEndScreen();
-  SetViewState(GameControl::Instance()->IsTutorial() ? MenuViewState::Tutorial : MenuViewState::GamePlay);
+  SetViewState(GameControl::Instance()->IsTutorial() ? MenuViewState::Tutorial
+                                                     : MenuViewState::GamePlay);
 }
 
 void MenuCanvasManager::OnEnd() {
@@ -69,11 +73,15 @@ void MenuCanvasManager::BackToHome() {
   SetViewState(MenuViewState::Level);
 }
 
-void MenuCanvasManager::OnTutorialDone() { SetViewState(MenuViewState::GamePlay); }
+void MenuCanvasManager::OnTutorialDone() {
+  SetViewState(MenuViewState::GamePlay);
+}
 
 // A level left (home) or replaced (restart, next) before its end screen came
 // up must not be followed by that end screen.
-void MenuCanvasManager::CancelEndScreen() { gc::Async::Kill(kEndScreenCall); }
+void MenuCanvasManager::CancelEndScreen() {
+  gc::Async::Kill(kEndScreenCall);
+}
 
 // Device back key and application state -----------------------------------------------
 

@@ -31,11 +31,11 @@ class MenuCanvasManager : public MonoSingleton<MenuCanvasManager> {
   static constexpr float kEndScreenDelay = 1.0f;
 
   // Set where the scene is built
-  engine::Ref<TopInfo> topInfo;                            // the menus' title bar
-  engine::Ref<engine::GameObject> PauseGo;                 // the pause screen
+  engine::Ref<TopInfo> topInfo;                              // the menus' title bar
+  engine::Ref<engine::GameObject> PauseGo;                   // the pause screen
   engine::Ref<engine::ui::VisualStateSwitcher> vsViewState;  // screens by name
   engine::Ref<engine::ui::VisualStateSwitcher> vsPopup;      // popups by name
-  engine::Ref<UIEnd> uiEnd;                                // the end screen
+  engine::Ref<UIEnd> uiEnd;                                  // the end screen
 
   std::shared_ptr<GroupData> curChapter;  // none until a chapter is chosen
 

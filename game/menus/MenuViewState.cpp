@@ -3,9 +3,10 @@
 #include <array>
 
 namespace {
-constexpr std::array<const char*, 8> kViewNames = {"ClickToPlay", "Chapter",  "Level",    "GamePlay",
-                                                   "Pause",       "End",      "Settings", "Tutorial"};
-constexpr std::array<const char*, 6> kPopupNames = {"None", "Exit", "Message", "Rating", "StarRating", "RewardItem"};
+constexpr std::array<const char*, 8> kViewNames = {
+    "ClickToPlay", "Chapter", "Level", "GamePlay", "Pause", "End", "Settings", "Tutorial"};
+constexpr std::array<const char*, 6> kPopupNames = {"None",   "Exit",       "Message",
+                                                    "Rating", "StarRating", "RewardItem"};
 }  // namespace
 
 std::string ToString(MenuViewState state) {

@@ -6,9 +6,25 @@
 #include <string>
 #include <string_view>
 
-enum class MenuViewState { ClickToPlay = 0, Chapter = 1, Level = 2, GamePlay = 3, Pause = 4, End = 5, Settings = 6, Tutorial = 7 };
+enum class MenuViewState {
+  ClickToPlay = 0,
+  Chapter = 1,
+  Level = 2,
+  GamePlay = 3,
+  Pause = 4,
+  End = 5,
+  Settings = 6,
+  Tutorial = 7
+};
 
-enum class PopupState { None = 0, Exit = 1, Message = 2, Rating = 3, StarRating = 4, RewardItem = 5 };
+enum class PopupState {
+  None = 0,
+  Exit = 1,
+  Message = 2,
+  Rating = 3,
+  StarRating = 4,
+  RewardItem = 5
+};
 
 // The enumeration value's name exactly ("GamePlay", "Exit", ...).
 std::string ToString(MenuViewState state);

@@ -15,7 +15,9 @@ namespace {
 
 using engine::script::Context;
 
-MenuCanvasManager* Menu() { return engine::FindObjectOfType<MenuCanvasManager>(true); }
+MenuCanvasManager* Menu() {
+  return engine::FindObjectOfType<MenuCanvasManager>(true);
+}
 
 bool Usage(Context& c, size_t n, const char* usage) {
   if (c.args.size() == n) return true;
@@ -28,7 +30,8 @@ bool TapTile(Context& c, int id) {
   CardView* view = board ? board->GetCardView(id) : nullptr;
   if (!view) return c.error = "no tile " + std::to_string(id) + " on the board", false;
   auto data = GameControl::Instance()->getCardData(id);
-  if (data && data->isRemoved) return c.error = "tile " + std::to_string(id) + " was already removed", false;
+  if (data && data->isRemoved)
+    return c.error = "tile " + std::to_string(id) + " was already removed", false;
   engine::Input::InjectTap(view->ScreenPosition());
   c.app.RunFrames(2);  // the press, then the release
   return true;
@@ -37,7 +40,8 @@ bool TapTile(Context& c, int id) {
 bool TapTileCommand(Context& c) {
   long id;
   if (!Usage(c, 1, "tap-tile ID")) return false;
-  if (!engine::script::ParseInt(c.args[0], id) || id < 0) return c.error = "not a tile id: " + c.args[0], false;
+  if (!engine::script::ParseInt(c.args[0], id) || id < 0)
+    return c.error = "not a tile id: " + c.args[0], false;
   return TapTile(c, int(id));
 }
 
@@ -80,7 +84,8 @@ bool PlayPairCommand(Context& c) {
 // screen is up.
 bool Autoplay(Context& c) {
   float seconds = 600;
-  if (c.args.size() > 1 || (c.args.size() == 1 && (!engine::script::ParseFloat(c.args[0], seconds) || seconds <= 0)))
+  if (c.args.size() > 1 ||
+      (c.args.size() == 1 && (!engine::script::ParseFloat(c.args[0], seconds) || seconds <= 0)))
     return c.error = "usage: autoplay [SECONDS]", false;
   const double until = c.app.clock().Now() + seconds;
   GameControl* control = GameControl::Instance();
@@ -89,10 +94,14 @@ bool Autoplay(Context& c) {
     if (c.app.quitRequested()) return c.error = "the game quit", false;
     GameViewManager* board = engine::FindObjectOfType<GameViewManager>();
     MenuCanvasManager* menu = Menu();
-    const bool onBoard = menu && (menu->viewState() == MenuViewState::GamePlay || menu->viewState() == MenuViewState::Tutorial);
+    const bool onBoard = menu && (menu->viewState() == MenuViewState::GamePlay ||
+                                  menu->viewState() == MenuViewState::Tutorial);
     if (!onBoard && !control->gameModel().IsEnd())
-      return c.error = "the level is not on screen (" + (menu ? ToString(menu->viewState()) : "no menus") + ")", false;
-    if (control->gameModel().IsEnd() || control->isAnimatingShuffle() || (board && board->sliding())) {
+      return c.error = "the level is not on screen (" +
+                       (menu ? ToString(menu->viewState()) : "no menus") + ")",
+             false;
+    if (control->gameModel().IsEnd() || control->isAnimatingShuffle() ||
+        (board && board->sliding())) {
       c.app.RunFrames(1);
       continue;
     }
@@ -110,7 +119,8 @@ bool ExpectScreen(Context& c) {
   if (!want) return c.error = "no screen named " + c.args[0], false;
   MenuCanvasManager* menu = Menu();
   if (!menu) return c.error = "no menus in the scene", false;
-  if (menu->viewState() != *want) return c.error = "the screen is " + ToString(menu->viewState()), false;
+  if (menu->viewState() != *want)
+    return c.error = "the screen is " + ToString(menu->viewState()), false;
   return true;
 }
 
@@ -123,10 +133,13 @@ bool ExpectStars(Context& c) {
   if (stars != want) return c.error = "the level has " + std::to_string(stars) + " stars", false;
   // What the player sees must agree: the HUD's star row, or the end
   // screen's animation once it has played.
-  if (auto* hud = engine::FindObjectOfType<CanvasControl>(); hud && hud->vsStar && hud->vsStar->currentState() != want)
-    return c.error = "the HUD shows " + std::to_string(hud->vsStar->currentState()) + " stars", false;
-  if (auto* end = engine::FindObjectOfType<UIEnd>(); end && end->anim && !end->anim->lastPlayed().empty() &&
-                                                   end->anim->lastPlayed() != "animstar" + std::to_string(want))
+  if (auto* hud = engine::FindObjectOfType<CanvasControl>();
+      hud && hud->vsStar && hud->vsStar->currentState() != want)
+    return c.error = "the HUD shows " + std::to_string(hud->vsStar->currentState()) + " stars",
+           false;
+  if (auto* end = engine::FindObjectOfType<UIEnd>();
+      end && end->anim && !end->anim->lastPlayed().empty() &&
+      end->anim->lastPlayed() != "animstar" + std::to_string(want))
     return c.error = "the end screen played " + end->anim->lastPlayed(), false;
   return true;
 }

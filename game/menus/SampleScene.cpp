@@ -38,8 +38,10 @@ thread_local int tPendingLevel = 0;
 void EnsureChapters() {
   GameConfig* config = GameConfig::Instance();
   if (!config->groups.empty()) return;
-  if (auto text = engine::resources::LoadText("groupconfig")) config->Init(*text);
-  else engine::LogError("Error group : no built-in chapter table");
+  if (auto text = engine::resources::LoadText("groupconfig"))
+    config->Init(*text);
+  else
+    engine::LogError("Error group : no built-in chapter table");
 }
 
 // Starts the pending level once the scene is awake.
@@ -60,7 +62,8 @@ GameObject* BuildLevelPicker(GameObject* parent, TopInfo*& topInfo) {
   auto* root = FillNode(parent, "LevelPicker");
   root->AddComponent<engine::ui::Image>()->SetColor(Color{0.03f, 0.09f, 0.08f, 0.7f});
 
-  auto* bar = Panel(root, "TitleBar", {0.5f, 1}, {0, TopInfo::kRestY}, {1080, 150}, palette::Bar, 0, {0.5f, 1});
+  auto* bar = Panel(root, "TitleBar", {0.5f, 1}, {0, TopInfo::kRestY}, {1080, 150}, palette::Bar, 0,
+                    {0.5f, 1});
   topInfo = root->AddComponent<TopInfo>();
   topInfo->rect = engine::ui::RectOf(bar->gameObject());
   topInfo->txtTitle = Label(bar->gameObject(), GameText::LEVELS, 64, Color::White(), true);
@@ -68,18 +71,19 @@ GameObject* BuildLevelPicker(GameObject* parent, TopInfo*& topInfo) {
   auto* list = Node(root, "Levels", {0.5f, 1}, {0, -220}, {1000, 1560}, {0.5f, 1});
   float y = 0;
   for (const auto& group : GameConfig::Instance()->groups) {
-    LabelAt(list, "Chapter " + group->GroupName, {0.5f, 1}, {0, y - 45}, {1000, 90}, group->GroupName, 52,
-            Color::White(), true, engine::ui::TextAlign::Left);
+    LabelAt(list, "Chapter " + group->GroupName, {0.5f, 1}, {0, y - 45}, {1000, 90},
+            group->GroupName, 52, Color::White(), true, engine::ui::TextAlign::Left);
     y -= 110;
     int column = 0;
     for (size_t i = 0; i < group->lstMaps.size(); ++i) {
       const int mapId = group->lstMaps[i];
-      auto* b = TextButton(list, std::to_string(mapId), {0.5f, 1}, {-330.0f + column * 330, y - 90}, {300, 180},
-                           palette::Jade, [mapId] { StartLevel(mapId); }, 54);
+      auto* b = TextButton(
+          list, std::to_string(mapId), {0.5f, 1}, {-330.0f + column * 330, y - 90}, {300, 180},
+          palette::Jade, [mapId] { StartLevel(mapId); }, 54);
       // The level's name under its id (the button's label stays the id).
       LabelAt(b->gameObject(), "Name", {0.5f, 0}, {0, 32}, {280, 40},
-              group->GroupName + "-" + std::to_string(i + 1), 30, Color{0.88f, 0.96f, 0.92f, 1}, false,
-              engine::ui::TextAlign::Center);
+              group->GroupName + "-" + std::to_string(i + 1), 30, Color{0.88f, 0.96f, 0.92f, 1},
+              false, engine::ui::TextAlign::Center);
       if (++column == 3 || i + 1 == group->lstMaps.size()) {
         column = 0;
         y -= 210;
@@ -98,7 +102,8 @@ void Build(engine::Scene) {
     PlayerPrefs::SetInt("DoneTutorial", 1);
     PlayerPrefs::Save();
   }
-  if (engine::ui::SafeArea::HasNotch()) Norvix::QEL::GameController::Instance()->RequestSetTypeIphoneX(true);
+  if (engine::ui::SafeArea::HasNotch())
+    Norvix::QEL::GameController::Instance()->RequestSetTypeIphoneX(true);
 
   // The backdrop is drawn first; the camera must not paint over it.
   if (engine::Display* d = engine::Display::Get()) d->SetClearColor(Color{0.05f, 0.16f, 0.13f, 1});
@@ -112,8 +117,10 @@ void Build(engine::Scene) {
   backCanvas->SetEnabled(false);  // drawn by BackgroundManager's own pass, never hit-tested
   auto* bg = backdrop->AddComponent<BackgroundManager>();
   bg->canvas = backCanvas;
-  bg->imgTOP = play_ui::Node(backdrop, "TOP", {0.5f, 1}, {0, 0}, {1080, 1200}, {0.5f, 1})->AddComponent<engine::ui::Image>();
-  bg->imgBOT = play_ui::Node(backdrop, "BOT", {0.5f, 0}, {0, 0}, {1080, 1200}, {0.5f, 0})->AddComponent<engine::ui::Image>();
+  bg->imgTOP = play_ui::Node(backdrop, "TOP", {0.5f, 1}, {0, 0}, {1080, 1200}, {0.5f, 1})
+                   ->AddComponent<engine::ui::Image>();
+  bg->imgBOT = play_ui::Node(backdrop, "BOT", {0.5f, 0}, {0, 0}, {1080, 1200}, {0.5f, 0})
+                   ->AddComponent<engine::ui::Image>();
 
   GameViewManager::Create(cam);
 
@@ -176,11 +183,14 @@ void RegisterSampleScene() {
 int FirstLevel() {
   EnsureChapters();
   auto first = GameConfig::Instance()->getGroup(1);
-  if (!first && !GameConfig::Instance()->groups.empty()) first = GameConfig::Instance()->groups.front();
+  if (!first && !GameConfig::Instance()->groups.empty())
+    first = GameConfig::Instance()->groups.front();
   return first && !first->lstMaps.empty() ? first->lstMaps.front() : 0;
 }
 
-bool HasLevel(int mapId) { return engine::resources::Find("map/map_" + std::to_string(mapId)).has_value(); }
+bool HasLevel(int mapId) {
+  return engine::resources::Find("map/map_" + std::to_string(mapId)).has_value();
+}
 
 void OpenLevel(int mapId) {
   tPendingLevel = mapId > 0 ? mapId : FirstLevel();

@@ -14,7 +14,9 @@
 #include "game/util/Async.h"
 
 namespace {
-MenuCanvasManager* Menu() { return MenuCanvasManager::Instance(); }
+MenuCanvasManager* Menu() {
+  return MenuCanvasManager::Instance();
+}
 
 // "GroupName-N": the chapter and the level's place in it, counted from 1.
 std::string LevelName(int mapId) {
@@ -75,7 +77,9 @@ void CanvasControl::InitMap(int mapid, const CardList&) {
     vsStar->SetState(control->GetCurrentStar());
   }
   if (txtMapName) txtMapName->SetText(LevelName(mapid));
-  if (txtTimeSucjection) txtTimeSucjection->SetText("NO ITEMS & IN " + Helper::getTimeFormat(control->GetTimeSucjection()));
+  if (txtTimeSucjection)
+    txtTimeSucjection->SetText("NO ITEMS & IN " +
+                               Helper::getTimeFormat(control->GetTimeSucjection()));
   // A banner left over from a shuffle of the previous board goes away.
   if (reshuffleGroup) {
     engine::Tween::Kill(reshuffleGroup->gameObject());
@@ -108,7 +112,8 @@ void CanvasControl::ShowTopInfo(bool isShow) {
   const float hidden = notch ? kTopHiddenYNotch : kTopHiddenY;
   play_ui::SetAnchoredY(rectTopRoot.get(), isShow ? hidden : shown);
   engine::Tween::Kill(TWEEN_SHOWTOP);
-  play_ui::TweenAnchoredY(rectTopRoot.get(), isShow ? shown : hidden, kTopSlideTime).SetId(TWEEN_SHOWTOP);
+  play_ui::TweenAnchoredY(rectTopRoot.get(), isShow ? shown : hidden, kTopSlideTime)
+      .SetId(TWEEN_SHOWTOP);
 }
 
 void CanvasControl::ShowBottomButton(bool isShow, bool force) {
@@ -126,7 +131,9 @@ void CanvasControl::OnEnd() {
   StopTimeUpdater();
 }
 
-void CanvasControl::OnBackToHome() { OnEnd(); }
+void CanvasControl::OnBackToHome() {
+  OnEnd();
+}
 
 // The automatic-shuffle banner ---------------------------------------------------------
 
@@ -151,10 +158,18 @@ void CanvasControl::ShuffleAnimComplete() {
 
 // Buttons ------------------------------------------------------------------------------------
 
-void CanvasControl::OnHint_Click() { GameControl::Instance()->NotifyHint_Click(); }
-void CanvasControl::OnUndo_Click() { GameControl::Instance()->NotifyUndo_Click(); }
-void CanvasControl::OnShuffle_Click() { GameControl::Instance()->NotifyShuffle_Click(); }
-void CanvasControl::LoadTool() { GameControl::Instance()->LoadTool(); }
+void CanvasControl::OnHint_Click() {
+  GameControl::Instance()->NotifyHint_Click();
+}
+void CanvasControl::OnUndo_Click() {
+  GameControl::Instance()->NotifyUndo_Click();
+}
+void CanvasControl::OnShuffle_Click() {
+  GameControl::Instance()->NotifyShuffle_Click();
+}
+void CanvasControl::LoadTool() {
+  GameControl::Instance()->LoadTool();
+}
 
 void CanvasControl::NotifyPause_Click() {
   isPause = GameControl::Instance()->NotifyPause();

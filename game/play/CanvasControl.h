@@ -25,7 +25,8 @@ class CanvasControl : public engine::Component {
  public:
   static constexpr const char* TWEEN_SHOWTOP = "TWEEN_SHOW_TOP";
   // Top bar y: shown and hidden, without and with a notch.
-  static constexpr float kTopShownY = -10, kTopHiddenY = 90, kTopShownYNotch = -35, kTopHiddenYNotch = 200;
+  static constexpr float kTopShownY = -10, kTopHiddenY = 90, kTopShownYNotch = -35,
+                         kTopHiddenYNotch = 200;
   static constexpr float kTopSlideTime = 0.5f;
   static constexpr float kBannerFadeTime = 0.5f;
 
@@ -38,9 +39,9 @@ class CanvasControl : public engine::Component {
   engine::Ref<engine::ui::FadingGroup> reshuffleGroup;  // the automatic-shuffle banner
 
   // State
-  bool isPausing = false;    // the pause screen is open
-  bool isPause = false;      // the clock was already paused when it opened
-  int timeCountPause = 0;    // pauses ended in this HUD's lifetime
+  bool isPausing = false;  // the pause screen is open
+  bool isPause = false;    // the clock was already paused when it opened
+  int timeCountPause = 0;  // pauses ended in this HUD's lifetime
   std::function<void()> adsCloseAction;
   bool isShowBottom = true;
 

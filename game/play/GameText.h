@@ -5,6 +5,7 @@
 #include <array>
 
 struct GameText {
-  static constexpr std::array<const char*, 4> SettingStateName = {"Setting", "Theme", "How to play", "Credit"};
+  static constexpr std::array<const char*, 4> SettingStateName = {"Setting", "Theme", "How to play",
+                                                                  "Credit"};
   static constexpr const char* LEVELS = "Level";
 };

@@ -21,10 +21,12 @@ using engine::ui::VisualStateSwitcher;
 constexpr Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
 
 // Three stars in a row; `vs` gets the states "0" to "3" (that many lit).
-std::vector<engine::ui::Image*> StarRow(GameObject* parent, float size, float gap, VisualStateSwitcher* vs) {
+std::vector<engine::ui::Image*> StarRow(GameObject* parent, float size, float gap,
+                                        VisualStateSwitcher* vs) {
   std::vector<engine::ui::Image*> stars;
   for (int i = 0; i < 3; ++i) {
-    auto* star = Node(parent, "Star" + std::to_string(i + 1), kCentre, {(i - 1) * (size + gap), 0}, {size, size})
+    auto* star = Node(parent, "Star" + std::to_string(i + 1), kCentre, {(i - 1) * (size + gap), 0},
+                      {size, size})
                      ->AddComponent<engine::ui::Image>();
     star->SetSprite(StarSprite(int(size)));
     star->SetColor(palette::StarOff);
@@ -35,7 +37,8 @@ std::vector<engine::ui::Image*> StarRow(GameObject* parent, float size, float ga
     for (int s = 0; s <= 3; ++s) {
       auto& state = vs->AddState(std::to_string(s));
       for (int i = 0; i < 3; ++i)
-        state.Set(stars[size_t(i)]->gameObject(), VisualProperty::GraphicColor, i < s ? palette::StarOn : palette::StarOff);
+        state.Set(stars[size_t(i)]->gameObject(), VisualProperty::GraphicColor,
+                  i < s ? palette::StarOn : palette::StarOff);
     }
   return stars;
 }
@@ -49,22 +52,24 @@ CanvasControl* BuildHud(GameObject* parent) {
 
   // Top bar: level name and allowance on the left, stars in the middle,
   // the running time on the right. It slides in from above.
-  auto* top = Panel(root, "TopBar", kTop, {0, CanvasControl::kTopShownY}, {1060, 90}, palette::Bar, 28, {0.5f, 1});
+  auto* top = Panel(root, "TopBar", kTop, {0, CanvasControl::kTopShownY}, {1060, 90}, palette::Bar,
+                    28, {0.5f, 1});
   hud->rectTopRoot = engine::ui::RectOf(top->gameObject());
   hud->rectTop = hud->rectTopRoot;
   GameObject* bar = top->gameObject();
-  hud->txtMapName = LabelAt(bar, "MapName", {0, 1}, {200, -30}, {360, 46}, "", 38, Color::White(), true,
-                            TextAlign::Left);
+  hud->txtMapName = LabelAt(bar, "MapName", {0, 1}, {200, -30}, {360, 46}, "", 38, Color::White(),
+                            true, TextAlign::Left);
   hud->txtTimeSucjection = LabelAt(bar, "TimeSucjection", {0, 1}, {200, -68}, {360, 28}, "", 23,
                                    Color{0.85f, 0.92f, 0.88f, 1}, false, TextAlign::Left);
   auto* starsNode = Node(bar, "Stars", kCentre, {0, 0}, {220, 70});
   hud->vsStar = starsNode->AddComponent<VisualStateSwitcher>();
   StarRow(starsNode, 62, 10, hud->vsStar.get());
-  hud->txtTime = LabelAt(bar, "Time", {1, 0.5f}, {-130, 0}, {220, 60}, "00:00", 46, Color::White(), true,
-                         TextAlign::Right);
+  hud->txtTime = LabelAt(bar, "Time", {1, 0.5f}, {-130, 0}, {220, 60}, "00:00", 46, Color::White(),
+                         true, TextAlign::Right);
 
   // Bottom bar: the four helpers, sliding up from below.
-  auto* bottom = Panel(root, "BottomBar", kBottom, {0, 24}, {1040, 190}, palette::Bar, 44, {0.5f, 0});
+  auto* bottom =
+      Panel(root, "BottomBar", kBottom, {0, 24}, {1040, 190}, palette::Bar, 44, {0.5f, 0});
   hud->rectBottom = engine::ui::RectOf(bottom->gameObject());
   hud->rectBottomHide = hud->rectBottom;
   struct Item {
@@ -78,15 +83,17 @@ CanvasControl* BuildHud(GameObject* parent) {
                         {"Pause", palette::Crimson, &CanvasControl::NotifyPause_Click}};
   for (int i = 0; i < 4; ++i) {
     auto handler = items[i].handler;
-    TextButton(bottom->gameObject(), items[i].text, kCentre, {(i - 1.5f) * 250, 0}, {228, 142}, items[i].color,
-               [h, handler] {
+    TextButton(bottom->gameObject(), items[i].text, kCentre, {(i - 1.5f) * 250, 0}, {228, 142},
+               items[i].color, [h, handler] {
                  if (h) (h.get()->*handler)();
                });
   }
   hud->vsBottom = root->AddComponent<VisualStateSwitcher>();
   hud->vsBottom->animation.duration = 0.3f;
-  hud->vsBottom->AddState("Hidden").Set(bottom->gameObject(), VisualProperty::AnchoredPosition, Vec2{0, -240});
-  hud->vsBottom->AddState("Shown").Set(bottom->gameObject(), VisualProperty::AnchoredPosition, Vec2{0, 24});
+  hud->vsBottom->AddState("Hidden").Set(bottom->gameObject(), VisualProperty::AnchoredPosition,
+                                        Vec2{0, -240});
+  hud->vsBottom->AddState("Shown").Set(bottom->gameObject(), VisualProperty::AnchoredPosition,
+                                       Vec2{0, 24});
 
   // The automatic-shuffle banner, hidden until a shuffle needs it.
   auto* banner = Node(root, "ReshuffleBanner", kCentre, {0, 0}, {880, 170});
@@ -106,17 +113,27 @@ GameObject* BuildPauseScreen(GameObject* parent, CanvasControl* hud) {
   auto* popup = root->AddComponent<PausePopup>();
   auto* card = Panel(root, "PauseCard", kCentre, {0, 0}, {760, 860}, palette::Card, 56);
   popup->rootRect = engine::ui::RectOf(card->gameObject());
-  LabelAt(card->gameObject(), "Title", kTop, {0, -120}, {700, 110}, "PAUSED", 84, palette::Ink, true, TextAlign::Center);
+  LabelAt(card->gameObject(), "Title", kTop, {0, -120}, {700, 110}, "PAUSED", 84, palette::Ink,
+          true, TextAlign::Center);
   Ref<CanvasControl> h(hud);
-  TextButton(card->gameObject(), "Continue", kCentre, {0, 90}, {560, 140}, palette::Jade, [h] {
-    if (h) h->Continue();
-  }, 52);
-  TextButton(card->gameObject(), "Restart", kCentre, {0, -80}, {560, 140}, palette::Amber, [h] {
-    if (h) h->RestartWithRandom();
-  }, 52);
-  TextButton(card->gameObject(), "Home", kCentre, {0, -250}, {560, 140}, palette::Crimson, [h] {
-    if (h) h->OnHome_Click(false);
-  }, 52);
+  TextButton(
+      card->gameObject(), "Continue", kCentre, {0, 90}, {560, 140}, palette::Jade,
+      [h] {
+        if (h) h->Continue();
+      },
+      52);
+  TextButton(
+      card->gameObject(), "Restart", kCentre, {0, -80}, {560, 140}, palette::Amber,
+      [h] {
+        if (h) h->RestartWithRandom();
+      },
+      52);
+  TextButton(
+      card->gameObject(), "Home", kCentre, {0, -250}, {560, 140}, palette::Crimson,
+      [h] {
+        if (h) h->OnHome_Click(false);
+      },
+      52);
   return root;
 }
 
@@ -128,7 +145,8 @@ UIEnd* BuildEndScreen(GameObject* parent) {
   auto* card = Panel(root, "EndCard", kCentre, {0, 0}, {880, 1240}, palette::Card, 60);
   end->recEndUI = engine::ui::RectOf(card->gameObject());
   GameObject* c = card->gameObject();
-  LabelAt(c, "Title", kTop, {0, -110}, {820, 100}, "LEVEL COMPLETE", 72, palette::Jade, true, TextAlign::Center);
+  LabelAt(c, "Title", kTop, {0, -110}, {820, 100}, "LEVEL COMPLETE", 72, palette::Jade, true,
+          TextAlign::Center);
 
   // Stars, unlit at state 0 and lit one by one by the animation.
   auto* starsNode = Node(c, "Stars", kTop, {0, -330}, {640, 220});
@@ -147,31 +165,43 @@ UIEnd* BuildEndScreen(GameObject* parent) {
   });
 
   // Times.
-  LabelAt(c, "BestLabel", kTop, {-200, -540}, {360, 50}, "BEST TIME", 36, Color{0.4f, 0.38f, 0.34f, 1}, true,
-          TextAlign::Center);
-  end->txtBest = LabelAt(c, "Best", kTop, {-200, -610}, {360, 90}, "00:00", 80, palette::Ink, true, TextAlign::Center);
-  LabelAt(c, "RecordLabel", kTop, {200, -540}, {360, 50}, "THIS PLAY", 36, Color{0.4f, 0.38f, 0.34f, 1}, true,
-          TextAlign::Center);
-  end->txtRecordTime =
-      LabelAt(c, "RecordTime", kTop, {200, -610}, {360, 90}, "00:00", 80, palette::Ink, true, TextAlign::Center);
-  auto* badge = Panel(c, "NewBest", kTop, {0, -735}, {380, 84}, palette::Crimson, 42);
-  Label(badge->gameObject(), "NEW BEST!", 44, Color::White(), true);
+  LabelAt(c, "BestLabel", kTop, {-200, -540}, {360, 50}, "BEST TIME", 36,
+          Color{0.4f, 0.38f, 0.34f, 1}, true, TextAlign::Center);
+  end->txtBest = LabelAt(c, "Best", kTop, {-200, -610}, {360, 90}, "00:00", 80, palette::Ink, true,
+                         TextAlign::Center);
+  LabelAt(c, "RecordLabel", kTop, {200, -540}, {360, 50}, "THIS PLAY", 36,
+          Color{0.4f, 0.38f, 0.34f, 1}, true, TextAlign::Center);
+  end->txtRecordTime = LabelAt(c, "RecordTime", kTop, {200, -610}, {360, 90}, "00:00", 80,
+                               palette::Ink, true, TextAlign::Center);
+  // The badge is drawn white (it fades in from clear white); its words and
+  // ring are crimson and fade with it.
+  auto* badge = Panel(c, "NewBest", kTop, {0, -735}, {400, 92}, Color::White(), 46);
+  badge->gameObject()->AddComponent<engine::ui::FadingGroup>()->SetBlocksRaycasts(false);
+  auto* ring = Panel(badge->gameObject(), "Ring", kCentre, {0, 0}, {384, 76}, palette::Crimson, 38);
+  Panel(ring->gameObject(), "Inner", kCentre, {0, 0}, {372, 64}, Color::White(), 32);
+  Label(ring->gameObject(), "NEW BEST!", 44, palette::Crimson, true);
   badge->gameObject()->SetActive(false);
   end->newBest = badge;
 
   // Next (with its icon) and home.
-  end->NextBnt = TextButton(c, "Next", kBottom, {0, 230}, {600, 150}, palette::Jade, [e] {
-    if (e) e->OnNext_Click();
-  }, 56);
+  end->NextBnt = TextButton(
+      c, "Next", kBottom, {0, 230}, {600, 150}, palette::Jade,
+      [e] {
+        if (e) e->OnNext_Click();
+      },
+      56);
   end->NextIcon = Node(end->NextBnt->gameObject(), "NextIcon", {1, 0.5f}, {-80, 0}, {64, 64})
                       ->AddComponent<engine::ui::Image>();
   end->NextIcon->SetSprite(PlaySprite(64));
   end->NextIcon->SetRaycastTarget(false);
   end->vsNextState = end->NextBnt->gameObject()->AddComponent<VisualStateSwitcher>();
-  end->vsNextState->AddState("Off").Set(end->NextIcon->gameObject(), VisualProperty::Scale, engine::Vec3{0.85f, 0.85f, 1});
-  end->vsNextState->AddState("On").Set(end->NextIcon->gameObject(), VisualProperty::Scale, engine::Vec3{1, 1, 1});
-  TextButton(c, "Home", kBottom, {0, 70}, {360, 110}, Color{0.45f, 0.42f, 0.38f, 1},
-             [] { GameControl::Instance()->NotifyHome_Click(); }, 44);
+  end->vsNextState->AddState("Off").Set(end->NextIcon->gameObject(), VisualProperty::Scale,
+                                        engine::Vec3{0.85f, 0.85f, 1});
+  end->vsNextState->AddState("On").Set(end->NextIcon->gameObject(), VisualProperty::Scale,
+                                       engine::Vec3{1, 1, 1});
+  TextButton(
+      c, "Home", kBottom, {0, 70}, {360, 110}, Color{0.45f, 0.42f, 0.38f, 1},
+      [] { GameControl::Instance()->NotifyHome_Click(); }, 44);
   return end;
 }
 

@@ -8,9 +8,12 @@
 
 void StarAnimator::Play(const std::string& clip) {
   int count = 0;
-  if (clip == "animstar1") count = 1;
-  else if (clip == "animstar2") count = 2;
-  else if (clip == "animstar3") count = 3;
+  if (clip == "animstar1")
+    count = 1;
+  else if (clip == "animstar2")
+    count = 2;
+  else if (clip == "animstar3")
+    count = 3;
   if (count == 0) {
     engine::LogWarning("StarAnimator: no clip " + clip);
     return;
@@ -28,14 +31,14 @@ void StarAnimator::Play(const std::string& clip) {
     t->SetLocalScale({0, 0, 1});
     star->SetColor(kLit);
     const bool last = i == lit - 1;
-    engine::Tween::Custom(
-        [] {},
-        [t](float p) {
-          // Grows to 1.25 at 60 % of the pop, then settles at 1.
-          const float s = p < 0.6f ? 1.25f * p / 0.6f : 1.25f - 0.25f * (p - 0.6f) / 0.4f;
-          t->SetLocalScale({s, s, 1});
-        },
-        kStarTime)
+    engine::Tween::Custom([] {},
+                          [t](float p) {
+                            // Grows to 1.25 at 60 % of the pop, then settles at 1.
+                            const float s =
+                                p < 0.6f ? 1.25f * p / 0.6f : 1.25f - 0.25f * (p - 0.6f) / 0.4f;
+                            t->SetLocalScale({s, s, 1});
+                          },
+                          kStarTime)
         .SetDelay(kStarGap * float(i))
         .SetEase(engine::Ease::Linear)
         .SetUpdate(true)

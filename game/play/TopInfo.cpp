@@ -20,7 +20,9 @@ void TopInfo::Awake() {
   if (!tFirst) tFirst = this;
 }
 
-void TopInfo::OnEnable() { MenuCanvasManager::OnKeyBack.AddOnce(this, &TopInfo::OnBack_Click); }
+void TopInfo::OnEnable() {
+  MenuCanvasManager::OnKeyBack.AddOnce(this, &TopInfo::OnBack_Click);
+}
 
 void TopInfo::OnDisable() {
   MenuCanvasManager::OnKeyBack.Remove(this, &TopInfo::OnBack_Click);
@@ -28,7 +30,9 @@ void TopInfo::OnDisable() {
   wasDisable = true;
 }
 
-void TopInfo::OnBack_Click() { OnBackClick.Raise(); }
+void TopInfo::OnBack_Click() {
+  OnBackClick.Raise();
+}
 
 float TopInfo::RestY() const {
   bool notch = false;
@@ -65,9 +69,11 @@ void TopInfo::SetText(const std::string& text, bool force) {
   cacheText = text;
   engine::Tween::Kill(rect->gameObject());
   engine::Ref<TopInfo> self(this);
-  play_ui::TweenAnchoredY(rect.get(), kHiddenY, time).SetId(rect->gameObject()).OnComplete([self, text] {
-    if (!self) return;
-    if (self->txtTitle) self->txtTitle->SetText(text);
-    self->SlideIn();
-  });
+  play_ui::TweenAnchoredY(rect.get(), kHiddenY, time)
+      .SetId(rect->gameObject())
+      .OnComplete([self, text] {
+        if (!self) return;
+        if (self->txtTitle) self->txtTitle->SetText(text);
+        self->SlideIn();
+      });
 }

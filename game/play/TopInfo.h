@@ -27,7 +27,7 @@ class TopInfo : public engine::Component {
   engine::Ref<engine::ui::RectTransform> rect;
   float time = 0.3f;  // slide duration
 
-  std::string cacheText;     // the title shown
+  std::string cacheText;      // the title shown
   bool IsReadyPopup = false;  // the bar finished sliding in
   bool wasDisable = false;    // the bar was hidden since its last title
 

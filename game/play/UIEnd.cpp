@@ -32,7 +32,8 @@ void UIEnd::RefreshUI() {
   const float played = level ? level->OldTimePlayed : 0.0f;
   cacheShowNewBest = level && best >= played;
   if (txtBest) txtBest->SetText(Helper::getTimeFormat(best));
-  if (txtRecordTime) txtRecordTime->SetText(Helper::getTimeFormat(cacheShowNewBest ? best : played));
+  if (txtRecordTime)
+    txtRecordTime->SetText(Helper::getTimeFormat(cacheShowNewBest ? best : played));
   // The badge of an earlier end screen must not stay up for a slower play.
   if (newBest) newBest->gameObject()->SetActive(false);
 
@@ -82,11 +83,17 @@ void UIEnd::CheckShowNewBest() {
   newBest->SetColor({1, 1, 1, 0});
   engine::Tween::Kill(newBest->gameObject());
   play_ui::TweenGraphicAlpha(newBest.get(), 1, kBadgeFade);
+  // What the badge holds fades in with it.
+  if (auto* group = newBest->GetComponent<engine::ui::FadingGroup>()) {
+    group->SetAlpha(0);
+    play_ui::TweenGroupAlpha(group, 1, kBadgeFade);
+  }
 }
 
 void UIEnd::OnNext_Click() {
   if (cacheLastLevelOfChapter)
-    if (auto next = GameConfig::Instance()->getGroup(curGroupId + 1)) MenuCanvasManager::Instance()->curChapter = next;
+    if (auto next = GameConfig::Instance()->getGroup(curGroupId + 1))
+      MenuCanvasManager::Instance()->curChapter = next;
   GameControl::Instance()->NotifyLoadNextMap();
   Analytics::SendEvent("next_level");
 }
@@ -103,4 +110,6 @@ void UIEnd::OnEnable() {
   });
 }
 
-void UIEnd::OnDisable() { MenuCanvasManager::OnKeyBack.Remove(this, &UIEnd::OnKeyBack); }
+void UIEnd::OnDisable() {
+  MenuCanvasManager::OnKeyBack.Remove(this, &UIEnd::OnKeyBack);
+}

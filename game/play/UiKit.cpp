@@ -19,15 +19,19 @@ using engine::GameObject;
 using engine::Vec2;
 
 // Coverage of a pixel by a shape given as a signed distance (negative inside).
-uint8_t Cover(float distance) { return uint8_t(std::clamp(0.5f - distance, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t Cover(float distance) {
+  return uint8_t(std::clamp(0.5f - distance, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
-std::shared_ptr<engine::Sprite> FromCoverage(int w, int h, const std::function<float(float, float)>& distance,
+std::shared_ptr<engine::Sprite> FromCoverage(int w, int h,
+                                             const std::function<float(float, float)>& distance,
                                              const std::string& name) {
   engine::RgbaImage img;
   img.width = w, img.height = h;
   img.rgba.assign(size_t(w) * size_t(h) * 4, 255);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = Cover(distance(x + 0.5f, y + 0.5f));
+    for (int x = 0; x < w; ++x)
+      img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = Cover(distance(x + 0.5f, y + 0.5f));
   return engine::Sprite::Create(engine::Texture::FromImage(std::move(img), name));
 }
 
@@ -61,7 +65,8 @@ float PolygonDistance(const std::vector<Vec2>& pts, float x, float y) {
   for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
     const Vec2 a = pts[j], b = pts[i];
     const Vec2 ab{b.x - a.x, b.y - a.y}, ap{x - a.x, y - a.y};
-    const float t = std::clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
+    const float t =
+        std::clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
     const float dx = ap.x - ab.x * t, dy = ap.y - ab.y * t;
     best = std::min(best, std::sqrt(dx * dx + dy * dy));
     if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
@@ -82,7 +87,8 @@ std::shared_ptr<engine::Sprite> StarSprite(int size) {
       const float rad = i % 2 ? r : R;
       pts.push_back({c + rad * std::cos(a), c + rad * std::sin(a) + size * 0.04f});
     }
-    slot = FromCoverage(size, size, [pts](float x, float y) { return PolygonDistance(pts, x, y); }, "star");
+    slot = FromCoverage(
+        size, size, [pts](float x, float y) { return PolygonDistance(pts, x, y); }, "star");
   }
   return slot;
 }
@@ -93,12 +99,14 @@ std::shared_ptr<engine::Sprite> PlaySprite(int size) {
   if (!slot) {
     const float s = float(size);
     std::vector<Vec2> pts{{s * 0.18f, s * 0.1f}, {s * 0.9f, s * 0.5f}, {s * 0.18f, s * 0.9f}};
-    slot = FromCoverage(size, size, [pts](float x, float y) { return PolygonDistance(pts, x, y); }, "play");
+    slot = FromCoverage(
+        size, size, [pts](float x, float y) { return PolygonDistance(pts, x, y); }, "play");
   }
   return slot;
 }
 
-GameObject* Node(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot) {
+GameObject* Node(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                 Vec2 pivot) {
   auto* go = GameObject::Create(name, parent);
   engine::ui::RectOf(go)->Place(anchor, position, size, pivot);
   return go;
@@ -110,15 +118,16 @@ GameObject* FillNode(GameObject* parent, const std::string& name) {
   return go;
 }
 
-engine::ui::Image* Panel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-                         engine::Color color, int radius, Vec2 pivot) {
+engine::ui::Image* Panel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
+                         Vec2 size, engine::Color color, int radius, Vec2 pivot) {
   auto* img = Node(parent, name, anchor, position, size, pivot)->AddComponent<engine::ui::Image>();
   img->SetColor(color);
   if (radius > 0) img->SetSprite(RoundedSprite(int(size.x), int(size.y), radius));
   return img;
 }
 
-engine::ui::Text* Label(GameObject* parent, const std::string& text, float fontSize, engine::Color color, bool bold) {
+engine::ui::Text* Label(GameObject* parent, const std::string& text, float fontSize,
+                        engine::Color color, bool bold) {
   auto* t = FillNode(parent, "Text")->AddComponent<engine::ui::Text>();
   t->SetText(text);
   t->SetFontSize(fontSize);
@@ -128,9 +137,9 @@ engine::ui::Text* Label(GameObject* parent, const std::string& text, float fontS
   return t;
 }
 
-engine::ui::Text* LabelAt(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-                          const std::string& text, float fontSize, engine::Color color, bool bold,
-                          engine::ui::TextAlign align) {
+engine::ui::Text* LabelAt(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
+                          Vec2 size, const std::string& text, float fontSize, engine::Color color,
+                          bool bold, engine::ui::TextAlign align) {
   auto* t = Node(parent, name, anchor, position, size)->AddComponent<engine::ui::Text>();
   t->SetText(text);
   t->SetFontSize(fontSize);
@@ -142,9 +151,11 @@ engine::ui::Text* LabelAt(GameObject* parent, const std::string& name, Vec2 anch
   return t;
 }
 
-engine::ui::Button* TextButton(GameObject* parent, const std::string& text, Vec2 anchor, Vec2 position, Vec2 size,
-                               engine::Color color, std::function<void()> onClick, float fontSize) {
-  auto* img = Panel(parent, "Button " + text, anchor, position, size, color, int(std::min(size.x, size.y) * 0.28f));
+engine::ui::Button* TextButton(GameObject* parent, const std::string& text, Vec2 anchor,
+                               Vec2 position, Vec2 size, engine::Color color,
+                               std::function<void()> onClick, float fontSize) {
+  auto* img = Panel(parent, "Button " + text, anchor, position, size, color,
+                    int(std::min(size.x, size.y) * 0.28f));
   Label(img->gameObject(), text, fontSize, engine::Color::White(), true);
   auto* button = img->gameObject()->AddComponent<engine::ui::Button>();
   button->SetTargetGraphic(img);

@@ -34,22 +34,25 @@ std::shared_ptr<engine::Sprite> PlaySprite(int size);  // a right-pointing trian
 // A UI object under `parent` anchored at `anchor` (fractions of the
 // parent), its pivot at `pivot`.
 engine::GameObject* Node(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
-                         engine::Vec2 position, engine::Vec2 size, engine::Vec2 pivot = {0.5f, 0.5f});
+                         engine::Vec2 position, engine::Vec2 size,
+                         engine::Vec2 pivot = {0.5f, 0.5f});
 // A node filling its parent.
 engine::GameObject* FillNode(engine::GameObject* parent, const std::string& name);
 // A flat or rounded panel (radius 0: square corners).
 engine::ui::Image* Panel(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
-                         engine::Vec2 position, engine::Vec2 size, engine::Color color, int radius = 0,
-                         engine::Vec2 pivot = {0.5f, 0.5f});
+                         engine::Vec2 position, engine::Vec2 size, engine::Color color,
+                         int radius = 0, engine::Vec2 pivot = {0.5f, 0.5f});
 // A text filling `parent`, or placed like a node.
 engine::ui::Text* Label(engine::GameObject* parent, const std::string& text, float fontSize,
                         engine::Color color = engine::Color::White(), bool bold = false);
 engine::ui::Text* LabelAt(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
-                          engine::Vec2 position, engine::Vec2 size, const std::string& text, float fontSize,
-                          engine::Color color, bool bold, engine::ui::TextAlign align);
+                          engine::Vec2 position, engine::Vec2 size, const std::string& text,
+                          float fontSize, engine::Color color, bool bold,
+                          engine::ui::TextAlign align);
 // A rounded button showing `text`; `onClick` runs when it is tapped.
-engine::ui::Button* TextButton(engine::GameObject* parent, const std::string& text, engine::Vec2 anchor,
-                               engine::Vec2 position, engine::Vec2 size, engine::Color color,
-                               std::function<void()> onClick, float fontSize = 44);
+engine::ui::Button* TextButton(engine::GameObject* parent, const std::string& text,
+                               engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                               engine::Color color, std::function<void()> onClick,
+                               float fontSize = 44);
 
 }  // namespace play_ui

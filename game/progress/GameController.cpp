@@ -24,7 +24,8 @@ void GameController::RequestUnlockNextLevel() {
 }
 
 void GameController::RequestCheckTutorialSetting(const std::function<void()>& callback) {
-  if (tutorialSettingStep_ == -999) tutorialSettingStep_ = PlayerPrefs::GetInt("LoadSettingTutorial", 0);
+  if (tutorialSettingStep_ == -999)
+    tutorialSettingStep_ = PlayerPrefs::GetInt("LoadSettingTutorial", 0);
   if (tutorialSettingStep_ > 0 && callback) callback();
 }
 

@@ -23,7 +23,8 @@ class AudioScene : public testing_support::PersistentDataTest {
     audio_ = go->AddComponent<AudioManager>();
     audio_->bgAudio = engine::GameObject::Create("Music", go)->AddComponent<engine::AudioSource>();
     audio_->bgAudio->SetLoop(true);
-    audio_->SFXAudio = engine::GameObject::Create("Effects", go)->AddComponent<engine::AudioSource>();
+    audio_->SFXAudio =
+        engine::GameObject::Create("Effects", go)->AddComponent<engine::AudioSource>();
     audio_->LoadBuiltinClips();
   }
   void TearDown() override {
@@ -56,8 +57,9 @@ class AudioScene : public testing_support::PersistentDataTest {
 };
 
 TEST_F(AudioScene, EveryClipOfOurArtLoads) {
-  for (const auto* clip : {&audio_->audioSelected, &audio_->audioMatch, &audio_->audioWin, &audio_->audioSelectFail,
-                           &audio_->audioShuffle, &audio_->audioHint, &audio_->audioMap})
+  for (const auto* clip :
+       {&audio_->audioSelected, &audio_->audioMatch, &audio_->audioWin, &audio_->audioSelectFail,
+        &audio_->audioShuffle, &audio_->audioHint, &audio_->audioMap})
     EXPECT_TRUE(*clip);
 }
 
@@ -110,8 +112,11 @@ TEST_F(AudioScene, TheChosenTrackIsLoadedByItsLowerCaseName) {
   Start();
   app_->RunFor(0.5);
   EXPECT_EQ(AudioManager::TrackPath("Moon Lake"), "audio/moon_lake");
-  const TrackCase cases[] = {{2, "audio/moon_lake"}, {3, "audio/tea_house"}, {9, "audio/tea_house"},
-                             {0, "audio/tea_house"}, {1, "audio/bamboo_garden"}};
+  const TrackCase cases[] = {{2, "audio/moon_lake"},
+                             {3, "audio/tea_house"},
+                             {9, "audio/tea_house"},
+                             {0, "audio/tea_house"},
+                             {1, "audio/bamboo_garden"}};
   for (const auto& c : cases) {
     PlayerServices::Instance()->CurrentAudioIndex(c.chosen);  // raises OnBGMusicChanged
     ASSERT_TRUE(audio_->bgAudio->clip()) << c.chosen;

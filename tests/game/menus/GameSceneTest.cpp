@@ -136,7 +136,8 @@ TEST_F(GameScene, TheDriverReportsTheScreenItSaw) {
   engine::script::Driver driver;
   driver.LoadText("expect-screen End\n", "story");
   EXPECT_EQ(driver.Run(*app_), 1);
-  EXPECT_NE(driver.lastError().find("the screen is GamePlay"), std::string::npos) << driver.lastError();
+  EXPECT_NE(driver.lastError().find("the screen is GamePlay"), std::string::npos)
+      << driver.lastError();
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST_F(EndScreen, AFirstClearShowsEqualTimesAndTheBadgeAfterTheStars) {
   EXPECT_EQ(end_->txtBest->text(), "01:15");
   EXPECT_EQ(end_->txtRecordTime->text(), "01:15");
   EXPECT_TRUE(end_->cacheShowNewBest);
-  EXPECT_FALSE(end_->newBest->gameObject()->activeSelf()) << "the badge waits for the star animation";
+  EXPECT_FALSE(end_->newBest->gameObject()->activeSelf())
+      << "the badge waits for the star animation";
   Frames(150);
   EXPECT_EQ(end_->anim->lastPlayed(), "animstar3");
   EXPECT_TRUE(end_->newBest->gameObject()->activeSelf());
@@ -93,7 +94,9 @@ struct NextCase {
   int chapter, mapId;
   bool available;
 };
-void PrintTo(const NextCase& c, std::ostream* os) { *os << c.story; }
+void PrintTo(const NextCase& c, std::ostream* os) {
+  *os << c.story;
+}
 
 class NextButton : public EndScreen, public ::testing::WithParamInterface<NextCase> {};
 

@@ -16,7 +16,8 @@ namespace play_test {
 class HudTest : public PlayTest {
  protected:
   // Three chapters; Alpha's third level is 9003, Gamma's only level 9006 is the last of all.
-  static constexpr const char* kThreeChapters = "Alpha\tBeta\tGamma\n9001\t9004\t9006\n9002\t9005\n9003\n";
+  static constexpr const char* kThreeChapters =
+      "Alpha\tBeta\tGamma\n9001\t9004\t9006\n9002\t9005\n9003\n";
 
   void SetUp() override {
     PlayTest::SetUp();

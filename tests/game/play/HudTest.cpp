@@ -15,9 +15,10 @@ struct TimeCase {
 };
 
 TEST(TimeFormat, MinutesAndSecondsWithTwoDigitsAtLeast) {
-  const TimeCase cases[] = {{0, "00:00"},        {9.99f, "00:09"},     {59.5f, "00:59"},   {60, "01:00"},
-                            {75.9f, "01:15"},    {201.6f, "03:21"},    {5999, "99:59"},    {6000, "100:00"},
-                            {60000.5f, "1000:00"}, {-1, "00:00"}};
+  const TimeCase cases[] = {{0, "00:00"},    {9.99f, "00:09"}, {59.5f, "00:59"},
+                            {60, "01:00"},   {75.9f, "01:15"}, {201.6f, "03:21"},
+                            {5999, "99:59"}, {6000, "100:00"}, {60000.5f, "1000:00"},
+                            {-1, "00:00"}};
   for (const auto& c : cases) EXPECT_EQ(Helper::getTimeFormat(c.seconds), c.shown) << c.seconds;
 }
 
@@ -95,7 +96,8 @@ TEST_F(HudTest, TheFirstFourthAndSeventhResumeShowAnAd) {
     EXPECT_EQ(MenuCanvasManager::Instance()->viewState(), MenuViewState::Pause);
     hud_->Continue();
     Frames(2);  // the ad's continuation runs on a later frame
-    EXPECT_EQ(MenuCanvasManager::Instance()->viewState(), MenuViewState::GamePlay) << "resume " << i + 1;
+    EXPECT_EQ(MenuCanvasManager::Instance()->viewState(), MenuViewState::GamePlay)
+        << "resume " << i + 1;
   }
   EXPECT_EQ(ResumeAds(), (std::vector<std::string>{"1", "0", "0", "1", "0", "0", "1"}));
   EXPECT_EQ(log_.Count("AdsManager : ShowInterstitial") - adsBefore, 3);
