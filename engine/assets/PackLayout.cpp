@@ -37,11 +37,15 @@ std::string PackCryptKey(std::string_view name) {
   return key;
 }
 
-void CryptBytes(std::string& bytes, std::string_view key) {
+void CryptBytes(uint8_t* bytes, size_t size, std::string_view key) {
   if (key.empty()) return;
   const std::string k = PackCryptKey(key);
-  const size_t n = std::min({bytes.size(), k.size(), size_t(1024)});
-  for (size_t i = 0; i < n; ++i) bytes[i] = char(bytes[i] ^ k[i]);
+  const size_t n = std::min({size, k.size(), size_t(1024)});
+  for (size_t i = 0; i < n; ++i) bytes[i] = uint8_t(bytes[i] ^ uint8_t(k[i]));
+}
+
+void CryptBytes(std::string& bytes, std::string_view key) {
+  CryptBytes(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), key);
 }
 
 }  // namespace engine::assets

@@ -6,6 +6,8 @@
 // file is an LZMA container unpacked into the cache. The game runs mode 25.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,6 @@ std::string PackCryptKey(std::string_view name);
 // XORs the first min(size, key bytes, 1024) bytes with the key; its own inverse.
 // An empty key changes nothing.
 void CryptBytes(std::string& bytes, std::string_view key);
+void CryptBytes(uint8_t* bytes, size_t size, std::string_view key);
 
 }  // namespace engine::assets

@@ -44,6 +44,15 @@ std::shared_ptr<Image> DecodeImage(std::string_view name, std::string_view bytes
   return img;
 }
 
+bool Image::LoadImage(std::string_view png) {
+  auto decoded = DecodeImage(name, png);
+  if (!decoded) return false;
+  encoded = std::move(decoded->encoded);
+  width = decoded->width;
+  height = decoded->height;
+  return true;
+}
+
 std::shared_ptr<Sound> DecodeSound(std::string_view name, std::string_view bytes,
                                    std::string* error) {
   const bool wav = bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&

@@ -22,11 +22,15 @@ struct TextAsset {
 };
 
 // A picture, kept as its PNG bytes; the size comes from the PNG header.
+// It doubles as a texture target: a blank one has a size and no bytes, and
+// LoadImage fills it from PNG bytes (engine::Texture::FromPng draws it).
 struct Image {
   std::string name;
   std::string encoded;
   int width = 0;
   int height = 0;
+  bool alpha = true;
+  bool LoadImage(std::string_view png);  // false (unchanged) when not a PNG
 };
 
 // A sound clip, kept encoded (RIFF/WAVE or Ogg).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/core/App.h"
 #include "engine/net/DownloadCache.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Platform.h"
@@ -62,16 +63,22 @@ std::string PercentDecode(std::string_view s) {
 }  // namespace
 
 WebClient& WebClient::Current() {
-  thread_local WebClient client;
-  return client;
+  return World::Current().Service<WebClient>();
 }
 
 WebClient::WebClient() {
   GlobalInit();
   multi_ = curl_multi_init();
+  App* app = App::Current();
+  if (app && &app->world() == World::CurrentOrNull()) {
+    app_ = app;
+    hook_ = app->AddHook(
+        FramePhase::Content, [this] { Poll(); }, -100);
+  }
 }
 
 WebClient::~WebClient() {
+  if (app_ && App::Current() == app_) app_->RemoveHook(hook_);
   for (auto& r : active_) Abort(*r);
   active_.clear();
   local_.clear();

@@ -1,23 +1,33 @@
 // Module: the web client of one world
 //
-// Owns the libcurl multi handle and every running request of this thread's
-// world. Poll() is the frame hook: it moves transfers along without
-// blocking, finishes local reads and cache hits, and marks finished requests
-// done. Wait() lets a headless tool sleep until something happens instead
-// of spinning.
+// Owns the libcurl multi handle and every running request of one world (a
+// per-world service, so each App has its own and a new App starts fresh).
+// Poll() moves transfers along without blocking, finishes local reads and
+// cache hits, and marks finished requests done. In a world run by an App,
+// the client adds Poll() as a Content-phase frame hook itself; elsewhere
+// (the implicit world of a plain thread) the caller polls. Wait() lets a
+// headless tool sleep until something happens instead of spinning.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+class App;
+}
 
 namespace engine::net {
 
 class WebRequest;
 
-class WebClient {
+class WebClient : public engine::WorldService {
  public:
-  static WebClient& Current();  // this thread's client, made on first use
-  ~WebClient();
+  static WebClient& Current();  // the current world's client, made on first use
+  WebClient();
+  ~WebClient() override;
   WebClient(const WebClient&) = delete;
   WebClient& operator=(const WebClient&) = delete;
 
@@ -27,13 +37,14 @@ class WebClient {
 
  private:
   friend class WebRequest;
-  WebClient();
   void Start(const std::shared_ptr<WebRequest>& request);
   void Abort(WebRequest& request);
   void Complete(WebRequest& request, int curlCode);
   void ReadLocal(WebRequest& request);
 
-  void* multi_ = nullptr;                            // CURLM*
+  void* multi_ = nullptr;       // CURLM*
+  engine::App* app_ = nullptr;  // whose frame hook polls us
+  uint64_t hook_ = 0;
   std::vector<std::shared_ptr<WebRequest>> active_;  // transfers on the wire
   std::vector<std::shared_ptr<WebRequest>> local_;   // files and cache hits, served next Poll
 };

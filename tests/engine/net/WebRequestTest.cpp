@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "engine/core/App.h"
 #include "engine/net/DownloadCache.h"
 #include "engine/net/WebClient.h"
 #include "tests/support/HttpTestServer.h"
@@ -117,6 +118,18 @@ TEST_F(WebRequestTest, DisposeAndTimeLimitEndARequestThatGetsNoAnswer) {
   ASSERT_TRUE(Drive(timed));
   EXPECT_NE(timed->error().find("imed out"), std::string::npos) << timed->error();
   server_.Release();
+}
+
+TEST_F(WebRequestTest, InAnAppTheFrameLoopPollsByItself) {
+  engine::App app(engine::AppOptions::Headless());
+  auto r = WebRequest::Get(server_.url() + "hello.txt");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!r->isDone() && std::chrono::steady_clock::now() < deadline) {
+    app.Step();  // nobody calls Poll(): the client's frame hook does
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(r->isDone());
+  EXPECT_EQ(r->text(), "hello");
 }
 
 TEST_F(WebRequestTest, VersionedCacheAnswersWithoutTheNetworkAndKeepsOnlyTheNewest) {

@@ -1,0 +1,15 @@
+// Content layer: the configuration component of the first scene. On
+// creation it hands its Config to the facade (which also makes its URL set
+// the shared default of every request).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "game/content/R2_Config.h"
+
+class Resource2Config : public engine::Component {
+ public:
+  R2_Config Config;
+
+ protected:
+  void Awake() override;
+};
