@@ -9,7 +9,7 @@ add_test(NAME e2e_play_level
     --script ${CMAKE_CURRENT_SOURCE_DIR}/e2e/play_level.script)
 set_tests_properties(e2e_play_level PROPERTIES
   FIXTURES_REQUIRED play_level_data
-  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software"
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software"
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 # A level that does not exist is a clear error, never a crash.
 add_test(NAME e2e_play_unknown_level
@@ -17,4 +17,4 @@ add_test(NAME e2e_play_unknown_level
     -DDATA=${CMAKE_CURRENT_BINARY_DIR}/e2e-data/unknown_level
     -P ${CMAKE_CURRENT_LIST_DIR}/support/expect_exit.cmake --headless --frames 5 --level 4999)
 set_tests_properties(e2e_play_unknown_level PROPERTIES
-  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software")
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software")

@@ -10,15 +10,6 @@
 #include "engine/input/MediaRuntime.h"
 #include "engine/ui/EventSystem.h"
 
-// Headless drivers and the reproducible software renderer, whatever the
-// runner's environment says.
-[[maybe_unused]] static const bool kHeadlessDrivers = [] {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("SDL_RENDER_DRIVER", "software", 0);
-  return true;
-}();
-
 namespace engine {
 namespace {
 
