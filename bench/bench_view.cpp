@@ -21,8 +21,8 @@
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/App.h"
 #include "engine/input/MediaRuntime.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "game/play/GameControl.h"
 #include "game/view/GameViewManager.h"
@@ -100,16 +100,33 @@ void RunLevel(benchmark::State& state, Mode mode, Play play) {
       Display::Get()->DrawFrame();
       Display::Get()->Finish();
     }
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   Report(state, ms);
   DetachMedia(app);
 }
 
-void BM_MatchFlights(benchmark::State& s) { RunLevel(s, Mode(s.range(0)), kMatches); }
-void BM_Shuffles(benchmark::State& s) { RunLevel(s, Mode(s.range(0)), kShuffles); }
+void BM_MatchFlights(benchmark::State& s) {
+  RunLevel(s, Mode(s.range(0)), kMatches);
+}
+void BM_Shuffles(benchmark::State& s) {
+  RunLevel(s, Mode(s.range(0)), kShuffles);
+}
 
-BENCHMARK(BM_MatchFlights)->ArgName("mode")->Arg(kUpdateOnly)->Arg(kAccelerated)->Arg(kSoftware)->Iterations(1200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Shuffles)->ArgName("mode")->Arg(kUpdateOnly)->Arg(kAccelerated)->Arg(kSoftware)->Iterations(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchFlights)
+    ->ArgName("mode")
+    ->Arg(kUpdateOnly)
+    ->Arg(kAccelerated)
+    ->Arg(kSoftware)
+    ->Iterations(1200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shuffles)
+    ->ArgName("mode")
+    ->Arg(kUpdateOnly)
+    ->Arg(kAccelerated)
+    ->Arg(kSoftware)
+    ->Iterations(1200)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,9 +17,10 @@ void HintAnimation::Play(const std::string& clip) {
   playing_ = clip;
   part->gameObject()->SetActive(true);
   engine::Ref<engine::SpriteRenderer> ref(part);
-  auto tween = engine::Tween::Value(1, 0.35f, kBeat, [ref](float a) {
-                 if (auto* r = ref.get()) r->SetColor({1, 1, 1, a});
-               })
+  auto tween = engine::Tween::Value(1, 0.35f, kBeat,
+                                    [ref](float a) {
+                                      if (auto* r = ref.get()) r->SetColor({1, 1, 1, a});
+                                    })
                    .SetTarget(this)
                    .SetEase(engine::Ease::InOutSine)
                    .SetLoops(-1, engine::LoopType::Yoyo);
@@ -44,7 +45,8 @@ void CardView::SetData(const CardData& data, std::shared_ptr<engine::Sprite> spr
   setCanClick(data.canClick);
 }
 
-void CardView::UpdateView(std::shared_ptr<engine::Sprite> sprt, std::shared_ptr<engine::Sprite> baseSprite) {
+void CardView::UpdateView(std::shared_ptr<engine::Sprite> sprt,
+                          std::shared_ptr<engine::Sprite> baseSprite) {
   if (view) view->SetSprite(std::move(sprt));
   if (baseView) baseView->SetSprite(std::move(baseSprite));
 }
@@ -112,26 +114,31 @@ void CardView::ShowHint(bool isShow, int index, bool delay) {
   ResetHint(index == 1 ? hint1 : hint0);
   if (hint) hint->SetActive(isShow);
   if (!hintAnim) return;
-  if (isShow) hintAnim->Play(delay ? "hint" : "hint2");
-  else hintAnim->Stop();
+  if (isShow)
+    hintAnim->Play(delay ? "hint" : "hint2");
+  else
+    hintAnim->Stop();
 }
 
 // Taps -------------------------------------------------------------------------------
 
-void CardView::OnClick() { GameControl::Instance()->NotifyCardClick(id); }
+void CardView::OnClick() {
+  GameControl::Instance()->NotifyCardClick(id);
+}
 
 engine::Vec2 CardView::ScreenPosition() const {
   engine::Camera* cam = engine::Camera::main();
   // The top surface's centre sits 5 px up and left of the picture's centre.
-  const engine::Vec3 centre = transform()->TransformPoint({-5 / TileSetLoader::kPixelsPerUnit,
-                                                           5 / TileSetLoader::kPixelsPerUnit, 0});
+  const engine::Vec3 centre = transform()->TransformPoint(
+      {-5 / TileSetLoader::kPixelsPerUnit, 5 / TileSetLoader::kPixelsPerUnit, 0});
   return cam ? cam->WorldToScreenPoint(centre) : engine::Vec2{centre.x, centre.y};
 }
 
 // Template ------------------------------------------------------------------------------
 
 namespace {
-engine::SpriteRenderer* Part(engine::GameObject* root, const char* name, std::shared_ptr<engine::Sprite> sprite) {
+engine::SpriteRenderer* Part(engine::GameObject* root, const char* name,
+                             std::shared_ptr<engine::Sprite> sprite) {
   auto* go = engine::GameObject::Create(name, root);
   auto* r = go->AddComponent<engine::SpriteRenderer>();
   r->SetSprite(std::move(sprite));

@@ -39,8 +39,8 @@ class CardView : public engine::Component {
   static constexpr int kOrdersPerLayer = 20;
 
   // Parts (set by the template)
-  engine::Transform* minPos = nullptr;  // lower-left corner marker
-  engine::Transform* maxPos = nullptr;  // upper-right corner marker
+  engine::Transform* minPos = nullptr;         // lower-left corner marker
+  engine::Transform* maxPos = nullptr;         // upper-right corner marker
   engine::SpriteRenderer* baseView = nullptr;  // the body
   engine::SpriteRenderer* view = nullptr;      // the face
   engine::SpriteRenderer* fade = nullptr;      // selection highlight

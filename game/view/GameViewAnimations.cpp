@@ -48,13 +48,11 @@ void GameViewManager::OnSelectFail(const std::vector<int>& obj) {
   std::vector<engine::Ref<CardView>> views;
   for (int id : obj)
     if (CardView* view = GetCardView(id)) views.emplace_back(view);
-  engine::Tween::Value(0, 1, 0.6f,
-                       [views](float x) {
-                         const float a = RockAngle(x);
-                         for (const auto& v : views)
-                           if (CardView* view = v.get()) view->transform()->SetLocalRotation(a);
-                       })
-      .SetId(kRockTween);
+  engine::Tween::Value(0, 1, 0.6f, [views](float x) {
+    const float a = RockAngle(x);
+    for (const auto& v : views)
+      if (CardView* view = v.get()) view->transform()->SetLocalRotation(a);
+  }).SetId(kRockTween);
 }
 
 // Match flight -----------------------------------------------------------------------------------
@@ -72,7 +70,8 @@ void GameViewManager::OnMatched(int view1Id, int view2Id) {
   CardView* view1 = GetCardView(view1Id);
   CardView* view2 = GetCardView(view2Id);
   if (!view1 || !view2) {
-    engine::LogError("Match CardView null" + std::to_string(view1Id) + "  " + std::to_string(view2Id));
+    engine::LogError("Match CardView null" + std::to_string(view1Id) + "  " +
+                     std::to_string(view2Id));
     return;
   }
   const engine::Vec3 p1 = view1->transform()->position(), p2 = view2->transform()->position();
@@ -115,10 +114,14 @@ void GameViewManager::OnMatched(int view1Id, int view2Id) {
             }
           });
   };
-  engine::Tween::Value(0, 1, matchingTime, place).SetEase(easing).SetId(MOVE_CARD_TWEEN).OnComplete(leave);
+  engine::Tween::Value(0, 1, matchingTime, place)
+      .SetEase(easing)
+      .SetId(MOVE_CARD_TWEEN)
+      .OnComplete(leave);
 }
 
-// Hints ----------------------------------------------------------------------------------------------
+// Hints
+// ----------------------------------------------------------------------------------------------
 
 void GameViewManager::OnHint(int view1Id, int view2Id) {
   CardView* view1 = GetCardView(view1Id);
@@ -135,9 +138,11 @@ void GameViewManager::ClearHintAndClick() {
   }
 }
 
-// Undo -------------------------------------------------------------------------------------------------
+// Undo
+// -------------------------------------------------------------------------------------------------
 
-void GameViewManager::OnUndo(std::shared_ptr<CardData> view1Data, std::shared_ptr<CardData> view2Data) {
+void GameViewManager::OnUndo(std::shared_ptr<CardData> view1Data,
+                             std::shared_ptr<CardData> view2Data) {
   if (!view1Data || !view2Data) return;
   CardView* view1 = GetCardView(view1Data->uniqueId);
   CardView* view2 = GetCardView(view2Data->uniqueId);
@@ -186,7 +191,8 @@ void GameViewManager::ResetCardView(CardView* view, const CardData& data) {
       0);
 }
 
-// Shuffle ---------------------------------------------------------------------------------------------
+// Shuffle
+// ---------------------------------------------------------------------------------------------
 
 void GameViewManager::OnShuffle() {
   for (auto& [id, view] : cardViews) view->setCanClick(false);
@@ -199,7 +205,8 @@ std::map<int, std::vector<SortData>> GameViewManager::SlideGroups(bool outwards)
     auto data = GameControl::Instance()->getCardData(id);
     if (!data || data->isRemoved) continue;
     const engine::Vec3 board = GetCardPos(*data, asset.offset, asset.layerOffset);
-    const engine::Vec3 aside = board + engine::Vec3{board.x < mid ? -DISTANCE_SORT : DISTANCE_SORT, 0, 0};
+    const engine::Vec3 aside =
+        board + engine::Vec3{board.x < mid ? -DISTANCE_SORT : DISTANCE_SORT, 0, 0};
     SortData sort{view->transform(), outwards ? board : aside, outwards ? aside : board};
     sort.tf->SetLocalPosition(sort.startPos);
     groups[data->layer].push_back(sort);
@@ -212,32 +219,36 @@ void GameViewManager::CleanShuffleMap(bool /*isAutoShffle*/) {
   // out from its place on the board.
   engine::Tween::Kill(UNDO_CARD_TWEEN, true);
   auto groups = SlideGroups(true);
-  auto dealAgain = [] { Later([] { GameControl::Instance()->NotifyRandomShuffle(); }, 0.3f, kDealCall); };
+  auto dealAgain = [] {
+    Later([] { GameControl::Instance()->NotifyRandomShuffle(); }, 0.3f, kDealCall);
+  };
   sortTasks_.push_back(StartTask(StartSort(std::move(groups), dealAgain, true)));
 }
 
 void GameViewManager::ResetupMapShuffle() {
   engine::Ref<GameViewManager> self(this);
-  TileSetLoader::LoadTileSet(PlayerServices::Instance()->CurrentTileSetId(), [self](std::shared_ptr<TileSet> set) {
-    GameViewManager* m = self.get();
-    if (!m || !set) return;
-    m->currentTileSet = set;
-    for (auto& [id, view] : m->cardViews) {
-      auto data = GameControl::Instance()->getCardData(id);
-      if (!data || data->isRemoved) continue;
-      view->UpdateView(set->Face(data->index), set->Base);
-      view->setCanClick(data->canClick);
-      view->ShowHint(false, 0, false);
-      view->setClick(false);
-    }
-    m->SortMap([self] {
-      GameControl::Instance()->NotifyAnimShuffleComplete();
-      if (GameViewManager* mm = self.get()) mm->RefeshView(true);
-    });
-  });
+  TileSetLoader::LoadTileSet(PlayerServices::Instance()->CurrentTileSetId(),
+                             [self](std::shared_ptr<TileSet> set) {
+                               GameViewManager* m = self.get();
+                               if (!m || !set) return;
+                               m->currentTileSet = set;
+                               for (auto& [id, view] : m->cardViews) {
+                                 auto data = GameControl::Instance()->getCardData(id);
+                                 if (!data || data->isRemoved) continue;
+                                 view->UpdateView(set->Face(data->index), set->Base);
+                                 view->setCanClick(data->canClick);
+                                 view->ShowHint(false, 0, false);
+                                 view->setClick(false);
+                               }
+                               m->SortMap([self] {
+                                 GameControl::Instance()->NotifyAnimShuffleComplete();
+                                 if (GameViewManager* mm = self.get()) mm->RefeshView(true);
+                               });
+                             });
 }
 
-// Slides ------------------------------------------------------------------------------------------------
+// Slides
+// ------------------------------------------------------------------------------------------------
 
 void GameViewManager::SortMap(std::function<void()> OnComplete) {
   auto groups = SlideGroups(false);
@@ -261,14 +272,15 @@ engine::Task GameViewManager::StartSort(std::map<int, std::vector<SortData>> twe
       co_return;
     }
     step = std::max(step - 0.04f, 0.1f);
-    auto slide = engine::Tween::Value(0, 1, step,
-                                      [group = it->second](float v) {
-                                        const float t = engine::math::Clamp01(v);
-                                        for (const SortData& s : group)
-                                          s.tf->SetLocalPosition(s.startPos + (s.endPos - s.startPos) * t);
-                                      })
-                     .SetId(kSortTween)
-                     .SetTarget(this);
+    auto slide =
+        engine::Tween::Value(0, 1, step,
+                             [group = it->second](float v) {
+                               const float t = engine::math::Clamp01(v);
+                               for (const SortData& s : group)
+                                 s.tf->SetLocalPosition(s.startPos + (s.endPos - s.startPos) * t);
+                             })
+            .SetId(kSortTween)
+            .SetTarget(this);
     if (Descending) slide.SetEase(engine::Ease::InQuad);
     due += step;
     co_await engine::WaitForSeconds(float(due - engine::Time::timeAsDouble()) - 1e-5f);
@@ -277,15 +289,20 @@ engine::Task GameViewManager::StartSort(std::map<int, std::vector<SortData>> twe
 }
 
 bool GameViewManager::sliding() const {
-  return std::any_of(sortTasks_.begin(), sortTasks_.end(), [](const engine::TaskHandle& h) { return h.IsRunning(); });
+  return std::any_of(sortTasks_.begin(), sortTasks_.end(),
+                     [](const engine::TaskHandle& h) { return h.IsRunning(); });
 }
 
-// End of level and clearing ---------------------------------------------------------------------------------
+// End of level and clearing
+// ---------------------------------------------------------------------------------
 
-void GameViewManager::OnEnd() { DetachMovingEffect(); }
+void GameViewManager::OnEnd() {
+  DetachMovingEffect();
+}
 
 void GameViewManager::DetachMovingEffect() {
-  if (movingEffect && movingEffect->parent() != gameObject()) movingEffect->SetParent(gameObject(), true);
+  if (movingEffect && movingEffect->parent() != gameObject())
+    movingEffect->SetParent(gameObject(), true);
 }
 
 void GameViewManager::StopBoardMotion() {

@@ -7,11 +7,12 @@ GameViewAsset GameViewAsset::Default() {
   GameViewAsset a;
   a.cardView = MakeCardView;
   const float ppu = TileSetLoader::kPixelsPerUnit;
-  const float column = 1.025f;         // scene units between neighbouring columns
-  const float row = 150.0f / ppu;      // the top surface's height: rows touch
+  const float column = 1.025f;     // scene units between neighbouring columns
+  const float row = 150.0f / ppu;  // the top surface's height: rows touch
   a.offset = {2 / column, 2 / row};
   const float thickness = 10.0f / ppu;  // the tile's visible edge
   constexpr int kLayers = 16;           // deeper than any layout we ship
-  for (int layer = 0; layer < kLayers; ++layer) a.layerOffset.push_back({-thickness * layer, thickness * layer});
+  for (int layer = 0; layer < kLayers; ++layer)
+    a.layerOffset.push_back({-thickness * layer, thickness * layer});
   return a;
 }

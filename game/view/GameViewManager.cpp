@@ -18,7 +18,9 @@
 namespace {
 thread_local std::optional<float> tAspect;
 
-float CameraStep(float v) { return 0.7f * std::min(2 * v, 1.0f); }
+float CameraStep(float v) {
+  return 0.7f * std::min(2 * v, 1.0f);
+}
 }  // namespace
 
 // Screen ------------------------------------------------------------------------------
@@ -31,7 +33,9 @@ float GameViewManager::curAspect() {
   return *tAspect;
 }
 
-void GameViewManager::ResetAspect() { tAspect.reset(); }
+void GameViewManager::ResetAspect() {
+  tAspect.reset();
+}
 
 GameViewManager* GameViewManager::Create(engine::Camera* cam) {
   auto* root = engine::GameObject::Create("GameViewManager");
@@ -75,8 +79,12 @@ void GameViewManager::Start() {
   }
 }
 
-void GameViewManager::OnDisable() { Unsubscribe(); }
-void GameViewManager::OnDestroy() { Unsubscribe(); }
+void GameViewManager::OnDisable() {
+  Unsubscribe();
+}
+void GameViewManager::OnDestroy() {
+  Unsubscribe();
+}
 
 void GameViewManager::Subscribe() {
   if (subscribed_) return;
@@ -151,7 +159,8 @@ void GameViewManager::BuildViews(const CardList& list) {
       continue;
     }
     go->SetName("CardView_" + std::to_string(tile->uniqueId));
-    if (!currentTileSet->Face(tile->index)) engine::LogError("Tile set has no face " + std::to_string(tile->index));
+    if (!currentTileSet->Face(tile->index))
+      engine::LogError("Tile set has no face " + std::to_string(tile->index));
     view->SetData(*tile, currentTileSet->Face(tile->index), currentTileSet->Base);
     go->transform()->SetLocalPosition(pos);
     cardViews[view->id] = view;
@@ -171,7 +180,8 @@ engine::Vec3 GameViewManager::GetCardPos(const CardData& data, engine::Vec2 card
     if (!layerOffset.empty()) L = layerOffset.back();
   }
   const float closeUp = 0.5f * engine::math::Clamp01(float(data.position.x - minX) / 20.0f);
-  return {float(data.position.x) / cardOffset.x + L.x - closeUp, L.y - float(data.position.y) / cardOffset.y,
+  return {float(data.position.x) / cardOffset.x + L.x - closeUp,
+          L.y - float(data.position.y) / cardOffset.y,
           float(data.position.y) * -0.001f + float(data.layer) * -0.1f};
 }
 
@@ -185,13 +195,15 @@ void GameViewManager::CleanMap() {
 void GameViewManager::OnTilesetChanged() {
   if (cardViews.empty()) return;
   engine::Ref<GameViewManager> self(this);
-  TileSetLoader::LoadTileSet(PlayerServices::Instance()->CurrentTileSetId(), [self](std::shared_ptr<TileSet> set) {
-    GameViewManager* m = self.get();
-    if (!m || !set) return;
-    m->currentTileSet = set;
-    for (auto& [id, view] : m->cardViews)
-      if (auto data = GameControl::Instance()->getCardData(id)) view->UpdateView(set->Face(data->index), set->Base);
-  });
+  TileSetLoader::LoadTileSet(PlayerServices::Instance()->CurrentTileSetId(),
+                             [self](std::shared_ptr<TileSet> set) {
+                               GameViewManager* m = self.get();
+                               if (!m || !set) return;
+                               m->currentTileSet = set;
+                               for (auto& [id, view] : m->cardViews)
+                                 if (auto data = GameControl::Instance()->getCardData(id))
+                                   view->UpdateView(set->Face(data->index), set->Base);
+                             });
 }
 
 void GameViewManager::OnCardChangeView(int cardId) {
@@ -214,7 +226,9 @@ float GameViewManager::getMid() {
   return (largest + smallest) / 2;
 }
 
-void GameViewManager::LoadTool() { GameControl::Instance()->LoadTool(); }
+void GameViewManager::LoadTool() {
+  GameControl::Instance()->LoadTool();
+}
 
 // Grey states and camera ------------------------------------------------------------------------
 
@@ -289,11 +303,13 @@ void GameViewManager::FitCamera(engine::Vec3 target, float H, bool showAnim) {
                     H, 2 * CameraStep(std::fabs(H - present)))
       .SetId(TWEEN_CAM)
       .SetTarget(c);
-  const float moveTime = 2 * std::max(CameraStep(std::fabs(target.x - now.x)), CameraStep(std::fabs(target.y - now.y)));
+  const float moveTime = 2 * std::max(CameraStep(std::fabs(target.x - now.x)),
+                                      CameraStep(std::fabs(target.y - now.y)));
   engine::Tween::Move(t, target, moveTime).SetId(TWEEN_CAM);
 }
 
-// Looking up and taps ------------------------------------------------------------------------------
+// Looking up and taps
+// ------------------------------------------------------------------------------
 
 CardView* GameViewManager::GetCardView(int id) const {
   auto it = cardViews.find(id);

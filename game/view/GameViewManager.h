@@ -100,8 +100,8 @@ class GameViewManager : public MonoSingleton<GameViewManager> {
   void ResetCardView(CardView* view, const CardData& data);
   void ClearHintAndClick();
   void SortMap(std::function<void()> OnComplete);
-  engine::Task StartSort(std::map<int, std::vector<SortData>> tweenDatas, std::function<void()> onComplete,
-                         bool Descending);
+  engine::Task StartSort(std::map<int, std::vector<SortData>> tweenDatas,
+                         std::function<void()> onComplete, bool Descending);
   static float RockAngle(float x);  // the blocked-tile rock, degrees at progress x
 
   // Looking up (the scripted driver, tests)

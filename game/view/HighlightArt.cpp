@@ -25,7 +25,9 @@ engine::Rgba8 Over(engine::Rgba8 dst, engine::Rgba8 src) {
   const float sa = src.a / 255.0f, da = dst.a / 255.0f;
   const float a = sa + da * (1 - sa);
   if (a <= 0) return {};
-  auto mix = [&](uint8_t s, uint8_t d) { return uint8_t(std::lround((s * sa + d * da * (1 - sa)) / a)); };
+  auto mix = [&](uint8_t s, uint8_t d) {
+    return uint8_t(std::lround((s * sa + d * da * (1 - sa)) / a));
+  };
   return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), uint8_t(std::lround(a * 255))};
 }
 
@@ -40,9 +42,12 @@ engine::RgbaImage Rim(engine::Rgba8 edge, engine::Rgba8 fill, float rim, float g
     for (int x = 0; x < kW; ++x) {
       const float d = SurfaceDistance(x + 0.5f, y + 0.5f);
       engine::Rgba8 c{};
-      if (d <= -rim) c = fill;
-      else if (d <= 0) c = Over(fill, edge);
-      else if (d < glow) c = {edge.r, edge.g, edge.b, uint8_t(edge.a * (1 - d / glow) * 0.6f)};
+      if (d <= -rim)
+        c = fill;
+      else if (d <= 0)
+        c = Over(fill, edge);
+      else if (d < glow)
+        c = {edge.r, edge.g, edge.b, uint8_t(edge.a * (1 - d / glow) * 0.6f)};
       img.Set(x, y, c);
     }
   return img;
@@ -72,7 +77,9 @@ std::shared_ptr<engine::Sprite> Make(engine::RgbaImage img, const char* name) {
 struct Pictures : engine::WorldService {
   std::shared_ptr<engine::Sprite> selection, hint[2], spark;
 };
-Pictures& Cache() { return engine::World::Current().Service<Pictures>(); }
+Pictures& Cache() {
+  return engine::World::Current().Service<Pictures>();
+}
 }  // namespace
 
 std::shared_ptr<engine::Sprite> SelectionSprite() {
@@ -82,11 +89,13 @@ std::shared_ptr<engine::Sprite> SelectionSprite() {
 }
 
 std::shared_ptr<engine::Sprite> HintSprite(int index) {
-  auto& s = Cache().hint[index == 1 ? 1 : 0];
-  if (!s) {
-    s = index == 1 ? Make(Rim({40, 200, 255, 255}, {150, 230, 255, 70}, 8, 6), "board/hint1")
-                   : Make(Rim({40, 200, 255, 255}, {150, 230, 255, 70}, 8, 6), "board/hint0");
-  }
+  const int which = index == 1 ? 1 : 0;
+  auto& s = Cache().hint[which];
+  // Both glows look alike: the two tiles of a hint differ in the beat of
+  // their pulse, not in colour.
+  if (!s)
+    s = Make(Rim({40, 200, 255, 255}, {150, 230, 255, 70}, 8, 6),
+             which ? "board/hint1" : "board/hint0");
   return s;
 }
 

@@ -10,8 +10,8 @@
 
 namespace board_art {
 
-std::shared_ptr<engine::Sprite> SelectionSprite();  // warm overlay with a strong rim
-std::shared_ptr<engine::Sprite> HintSprite(int index);  // 0 or 1: the two hint glows
-std::shared_ptr<engine::Sprite> SparkSprite();      // soft round glow
+std::shared_ptr<engine::Sprite> SelectionSprite();      // warm overlay with a strong rim
+std::shared_ptr<engine::Sprite> HintSprite(int index);  // 0 or 1: the glows of the two hint tiles
+std::shared_ptr<engine::Sprite> SparkSprite();          // soft round glow
 
 }  // namespace board_art

@@ -16,8 +16,8 @@ struct SpriteMask {
 };
 
 struct SpriteOrderData {
-  SpriteMask* spriteMask = nullptr;              // a mask drawn with this part, or none
-  engine::SpriteRenderer* sprite = nullptr;      // the part's sprite, or none
-  float zOrder = 0;                              // depth added to the part
-  int order = 0;                                 // sorting order within one layer, 0 to 19
+  SpriteMask* spriteMask = nullptr;          // a mask drawn with this part, or none
+  engine::SpriteRenderer* sprite = nullptr;  // the part's sprite, or none
+  float zOrder = 0;                          // depth added to the part
+  int order = 0;                             // sorting order within one layer, 0 to 19
 };

@@ -11,7 +11,9 @@ struct LoaderState : engine::WorldService {
   TileSetLoader::Source source;
 };
 
-LoaderState& State() { return engine::World::Current().Service<LoaderState>(); }
+LoaderState& State() {
+  return engine::World::Current().Service<LoaderState>();
+}
 
 void Ask(int id, TileSetLoader::TileSetCallback done, TileSetLoader::ErrorCallback fail) {
   if (auto& source = State().source) {
@@ -19,8 +21,10 @@ void Ask(int id, TileSetLoader::TileSetCallback done, TileSetLoader::ErrorCallba
     return;
   }
   std::string error;
-  if (auto set = TileSetLoader::LoadBuiltin(id, error)) done(std::move(set));
-  else fail(error);
+  if (auto set = TileSetLoader::LoadBuiltin(id, error))
+    done(std::move(set));
+  else
+    fail(error);
 }
 }  // namespace
 
@@ -41,9 +45,15 @@ void TileSetLoader::LoadTileSet(int id, TileSetCallback tileSet) {
   });
 }
 
-void TileSetLoader::SetSource(Source source) { State().source = std::move(source); }
-std::shared_ptr<TileSet> TileSetLoader::curTileSet() { return State().cur; }
-void TileSetLoader::Forget() { State().cur.reset(); }
+void TileSetLoader::SetSource(Source source) {
+  State().source = std::move(source);
+}
+std::shared_ptr<TileSet> TileSetLoader::curTileSet() {
+  return State().cur;
+}
+void TileSetLoader::Forget() {
+  State().cur.reset();
+}
 
 std::shared_ptr<TileSet> TileSetLoader::LoadBuiltin(int id, std::string& error) {
   const std::string dir = "tilesets/" + std::to_string(id) + "/";
@@ -55,7 +65,8 @@ std::shared_ptr<TileSet> TileSetLoader::LoadBuiltin(int id, std::string& error) 
     return nullptr;
   }
   for (int face = 0; face < TileSet::kFaceCount; ++face) {
-    auto sprite = engine::Sprite::LoadResource(dir + "face_" + std::to_string(face), kPixelsPerUnit);
+    auto sprite =
+        engine::Sprite::LoadResource(dir + "face_" + std::to_string(face), kPixelsPerUnit);
     if (!sprite) {
       error = "tile set " + std::to_string(id) + " has no face " + std::to_string(face);
       return nullptr;

@@ -30,9 +30,11 @@ TEST(BlockedRock, RocksSevenDegreesEachWayAndComesToRest) {
   struct Case {
     float x, angle;
   };
-  const Case cases[] = {{0, 0}, {1.0f / 12, 3.5f}, {1.0f / 6, 7}, {1.0f / 3, 0}, {0.5f, -7},
-                        {2.0f / 3, 0}, {5.0f / 6, 7}, {11.0f / 12, 3.5f}, {1, 0}};
-  for (const Case& c : cases) EXPECT_NEAR(GameViewManager::RockAngle(c.x), c.angle, 1e-4f) << "x " << c.x;
+  const Case cases[] = {{0, 0},        {1.0f / 12, 3.5f},  {1.0f / 6, 7},
+                        {1.0f / 3, 0}, {0.5f, -7},         {2.0f / 3, 0},
+                        {5.0f / 6, 7}, {11.0f / 12, 3.5f}, {1, 0}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(GameViewManager::RockAngle(c.x), c.angle, 1e-4f) << "x " << c.x;
 }
 
 TEST_F(BoardAnimation, ABlockedTapRocksTheTileAndItsBlockersForSixTenths) {
@@ -192,7 +194,8 @@ TEST_F(BoardAnimation, TheShuffleSlidesOutDealsAgainAndSlidesBackIn) {
   for (const auto& tile : control().GetListCard()) {
     CardView& v = View(tile->uniqueId);
     EXPECT_NEAR(v.transform()->localPosition().x, BoardPos(tile->uniqueId).x, 1e-4f);
-    EXPECT_EQ(v.view->sprite(), board().currentTileSet->Face(tile->index)) << "the new face is shown";
+    EXPECT_EQ(v.view->sprite(), board().currentTileSet->Face(tile->index))
+        << "the new face is shown";
     EXPECT_EQ(v.baseView->color(), tile->canClick ? engine::Color::White() : CardView::greyColor);
   }
 }
@@ -238,7 +241,8 @@ TEST_F(BoardAnimation, ANewLevelDuringAShuffleStopsTheOldBoardsSlide) {
   EXPECT_TRUE(resetups_.empty());
   EXPECT_TRUE(shuffleCompletes_.empty());
   for (const auto& tile : control().GetListCard())
-    EXPECT_NEAR(View(tile->uniqueId).transform()->localPosition().x, BoardPos(tile->uniqueId).x, 1e-4f);
+    EXPECT_NEAR(View(tile->uniqueId).transform()->localPosition().x, BoardPos(tile->uniqueId).x,
+                1e-4f);
 }
 
 // The opening slide-in: layers one after another, 0.26 s for the first,
@@ -253,7 +257,9 @@ TEST_F(BoardAnimation, TheOpeningSlideTakesItsTimeLayerByLayer) {
   const Case cases[] = {
       {"one layer", {{0, 0, 0}, {4, 0, 0}}, 0.26},
       {"five layers", {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}, {0, 0, 4}, {8, 0, 0}}, 0.9},
-      {"seven layers", {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}, {0, 0, 4}, {0, 0, 5}, {0, 0, 6}}, 1.1},
+      {"seven layers",
+       {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}, {0, 0, 4}, {0, 0, 5}, {0, 0, 6}},
+       1.1},
       {"a missing layer stops the slide", {{0, 0, 0}, {4, 0, 0}, {2, 0, 2}}, 0.26},
   };
   for (const Case& c : cases) {
@@ -277,7 +283,8 @@ TEST_F(BoardAnimation, TheOpeningSlideComesInFromBothSides) {
   }
   FinishOpening();
   Frames(2);
-  for (int id = 0; id < 4; ++id) EXPECT_NEAR(View(id).transform()->localPosition().x, BoardPos(id).x, 1e-4f);
+  for (int id = 0; id < 4; ++id)
+    EXPECT_NEAR(View(id).transform()->localPosition().x, BoardPos(id).x, 1e-4f);
 }
 
 TEST_F(BoardAnimation, TappingAFlyingTileDoesNothing) {

@@ -28,7 +28,11 @@ TEST(TilePosition, LayoutUnitsBecomeSceneUnitsWithTheLeftColumnsClosedUp) {
       {"20 units right closes up by the full half", 20, 0, 0, {10 - 0.5f, 0, 0}},
       {"30 units right stays at half a unit", 30, 0, 0, {15 - 0.5f, 0, 0}},
       {"layout y grows downwards and lower rows come nearer", 0, 8, 0, {0, -2, -0.008f}},
-      {"a higher layer takes its offset and comes nearer", 4, 2, 1, {2 - 0.1f - 0.1f, 0.2f - 0.5f, -0.002f - 0.1f}},
+      {"a higher layer takes its offset and comes nearer",
+       4,
+       2,
+       1,
+       {2 - 0.1f - 0.1f, 0.2f - 0.5f, -0.002f - 0.1f}},
   };
   GameViewManager::minX = 0;
   for (const Case& c : cases) {
@@ -60,7 +64,8 @@ TEST(TilePosition, ALayerTheAssetDoesNotCoverIsLoggedAndStillPlaced) {
 
 TEST(DefaultLayout, NeighboursTouchAndLayersSitOnTheTileBelow) {
   const GameViewAsset a = GameViewAsset::Default();
-  const float topW = 118 / TileSetLoader::kPixelsPerUnit, topH = 150 / TileSetLoader::kPixelsPerUnit;
+  const float topW = 118 / TileSetLoader::kPixelsPerUnit,
+              topH = 150 / TileSetLoader::kPixelsPerUnit;
   const float edge = 10 / TileSetLoader::kPixelsPerUnit;
   // Columns 2 layout units apart: no gap wider than the visible edge and,
   // with the close-up of the left columns, no overlap beyond it.
@@ -96,7 +101,8 @@ TEST_F(BoardLayout, EveryTileGetsANamedViewAtItsPlaceInItsLayersBand) {
     EXPECT_EQ(v.baseView->sprite(), board().currentTileSet->Base);
   }
   // Within a layer, the tile further right is drawn over its left neighbour.
-  EXPECT_LT(View(1).baseView->transform()->position().z, View(0).baseView->transform()->position().z);
+  EXPECT_LT(View(1).baseView->transform()->position().z,
+            View(0).baseView->transform()->position().z);
 }
 
 TEST_F(BoardLayout, BlockedTilesAreGreyAndFreeOnesWhite) {
@@ -243,8 +249,8 @@ TEST(ScreenAdaptation, TallAndSquarishScreensGetTheirOwnMargins) {
     float marginY;
     Vec2 Margin;
   };
-  const Case cases[] = {{1080, 1440, 0.1f, {0.5f, 3.2f}},   // 3:4
-                        {900, 2000, 0.15f, {0.5f, 3.6f}},   // 9:20
+  const Case cases[] = {{1080, 1440, 0.1f, {0.5f, 3.2f}},    // 3:4
+                        {900, 2000, 0.15f, {0.5f, 3.6f}},    // 9:20
                         {1080, 1920, 0.05f, {0.5f, 3.2f}}};  // 9:16 keeps the scene's values
   for (const Case& c : cases) {
     engine::App app(engine::AppOptions::Headless());

@@ -44,9 +44,12 @@ class BoardPicture : public ViewTest {
   engine::Vec2 BodyPoint(int id) {
     CardView& v = View(id);
     const float ppu = 118;
-    return cam_->WorldToScreenPoint(v.transform()->TransformPoint({(59 - 64) / ppu, (80 - 6) / ppu, 0}));
+    return cam_->WorldToScreenPoint(
+        v.transform()->TransformPoint({(59 - 64) / ppu, (80 - 6) / ppu, 0}));
   }
-  engine::Rgba8 Pixel(engine::Vec2 p) { return engine::Display::Get()->Capture(int(p.x), int(p.y), 1, 1).At(0, 0); }
+  engine::Rgba8 Pixel(engine::Vec2 p) {
+    return engine::Display::Get()->Capture(int(p.x), int(p.y), 1, 1).At(0, 0);
+  }
   static int Light(engine::Rgba8 c) { return c.r + c.g + c.b; }
   void Save(const char* name) {
     if (const char* dir = std::getenv("MAHJONG_VIEW_SHOTS")) {
@@ -61,7 +64,8 @@ TEST_F(BoardPicture, FreeTilesAreDrawnInTheirColoursAndABlockedOneDarker) {
   Load(kThreeInARow);
   FinishOpening();
   Frames(2);
-  const engine::Rgba8 free0 = Pixel(BodyPoint(0)), blocked = Pixel(BodyPoint(1)), free3 = Pixel(BodyPoint(3));
+  const engine::Rgba8 free0 = Pixel(BodyPoint(0)), blocked = Pixel(BodyPoint(1)),
+                      free3 = Pixel(BodyPoint(3));
   for (engine::Rgba8 c : {free0, free3}) {
     // The classic set's ivory body, nothing like the backdrop.
     EXPECT_GT(c.r, 200);
@@ -112,8 +116,10 @@ TEST_F(BoardPicture, TheBigBoardIsDrawnAtEveryStage) {
     if (board().CardViewAt(p) != &View(tile->uniqueId)) continue;
     ++seen;
     const int light = Light(Pixel(p));
-    if (tile->canClick) EXPECT_GT(light, 560) << "free tile " << tile->uniqueId;
-    else EXPECT_LT(light, 480) << "blocked tile " << tile->uniqueId;
+    if (tile->canClick)
+      EXPECT_GT(light, 560) << "free tile " << tile->uniqueId;
+    else
+      EXPECT_LT(light, 480) << "blocked tile " << tile->uniqueId;
   }
   EXPECT_GT(seen, 72);  // half the board at least: the rest lies under higher layers
 

@@ -39,7 +39,9 @@ void ViewTest::TearDown() {
   PersistentDataTest::TearDown();
 }
 
-double ViewTest::Now() const { return engine::Time::timeAsDouble(); }
+double ViewTest::Now() const {
+  return engine::Time::timeAsDouble();
+}
 
 void ViewTest::Load(const std::vector<Slot>& slots) {
   control().NotifyLoadMap(Layout(slots), false);
@@ -57,7 +59,8 @@ void ViewTest::SetFaces(const std::vector<int>& faces) {
 }
 
 void ViewTest::FinishOpening() {
-  ASSERT_TRUE(app_->RunUntil([&] { return control().started; }, 120)) << "the board never finished sliding in";
+  ASSERT_TRUE(app_->RunUntil([&] { return control().started; }, 120))
+      << "the board never finished sliding in";
 }
 
 CardView& View(GameViewManager& b, int id) {
@@ -66,7 +69,9 @@ CardView& View(GameViewManager& b, int id) {
   return *v;
 }
 
-CardView& ViewTest::View(int id) { return view_test::View(board(), id); }
+CardView& ViewTest::View(int id) {
+  return view_test::View(board(), id);
+}
 
 engine::Vec3 ViewTest::BoardPos(int id) {
   auto data = control().getCardData(id);
