@@ -147,6 +147,32 @@ TEST_F(BoardAnimation, UndoAfterTheCameraClosedInGrowsItOnlyWhenTheSecondTileLan
   EXPECT_NEAR(cam_->orthographicSize(), fullSize, 0.1f);
 }
 
+TEST_F(BoardAnimation, UndoWhileAnEarlierPairIsLeavingSendsThatPairOffAtOnce) {
+  Load({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {12, 0, 0}, {16, 0, 0}, {20, 0, 0}});
+  FinishOpening();
+  SetFaces({1, 1, 2, 2, 3, 3});
+  board().TapTile(0);
+  board().TapTile(1);
+  Advance(0.5);  // pair A is on its way out
+  board().TapTile(2);
+  board().TapTile(3);
+  Advance(0.1);
+  control().NotifyUndo_Click();  // takes back pair B; the flights stop
+  // Pair A would hang where its exit stopped: it is taken off the board.
+  EXPECT_FALSE(View(0).gameObject()->activeSelf());
+  EXPECT_FALSE(View(1).gameObject()->activeSelf());
+  Advance(1);
+  for (int id : {2, 3}) {
+    EXPECT_TRUE(View(id).gameObject()->activeSelf());
+    EXPECT_NEAR(View(id).transform()->localPosition().x, BoardPos(id).x, 1e-4f) << id;
+  }
+  // Undoing pair A too brings it back from where it was.
+  control().NotifyUndo_Click();
+  EXPECT_TRUE(View(0).gameObject()->activeSelf());
+  Advance(1);
+  EXPECT_NEAR(View(0).transform()->localPosition().x, BoardPos(0).x, 1e-4f);
+}
+
 TEST_F(BoardAnimation, AHintLightsBothTilesWithTheirOwnPartsAndAMatchClearsIt) {
   Load(kFourApart);
   FinishOpening();

@@ -105,6 +105,21 @@ TEST_F(BoardLayout, EveryTileGetsANamedViewAtItsPlaceInItsLayersBand) {
             View(0).baseView->transform()->position().z);
 }
 
+TEST_F(BoardLayout, AMaskedPartKeepsItsBandAroundItsOrder) {
+  Load(kFourApart);
+  CardView& v = View(2);
+  SpriteMask mask;
+  v.spriteOrder.push_back({&mask, nullptr, 0, 5});
+  v.ResetLayer(3, {4, 0});
+  EXPECT_EQ(mask.frontSortingOrder, 3 * 20 + 5 + 1);
+  EXPECT_EQ(mask.backSortingOrder, 3 * 20 + 5 - 1);
+  EXPECT_EQ(v.baseView->sortingOrder(), 60);
+  v.SetTopView(1000);  // lifted above every band for a flight
+  EXPECT_EQ(v.baseView->sortingOrder(), 1000);
+  EXPECT_EQ(v.view->sortingOrder(), 1001);
+  v.spriteOrder.pop_back();
+}
+
 TEST_F(BoardLayout, BlockedTilesAreGreyAndFreeOnesWhite) {
   Load(kThreeInARow);
   const engine::Color grey = CardView::greyColor;
