@@ -1,0 +1,37 @@
+#!/bin/sh
+# A content deployment checked end to end with the tools alone: build the
+# packs, serve them on 127.0.0.1, fetch content as the game would (first
+# from the server, then from the device cache), and see failures reported.
+# usage: content_deployment.sh MAHJONG_TOOLS SOURCE_DIR WORK_DIR
+set -u
+tools="$1"; src="$2"; work="$3"
+fail() { echo "FAIL: $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+
+rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
+"$tools" pack "$src" "$work/out" > "$work/pack.txt" || fail "pack"
+for f in server/unc/Linux/Linux.z server/unc/Linux/groupconfig.z server/unc/Linux/mapdata/chapter1.z \
+         Resources/ab/Linux hashes.json; do
+  [ -f "$work/out/$f" ] || fail "pack did not write $f"
+done
+"$tools" lzma decompress "$work/out/server/unc/Linux/Linux.z" "$work/manifest.c" || fail "lzma decompress"
+"$tools" lzma decompress "$work/out/hashes.json" "$work/bad" 2>/dev/null && fail "a bad container unpacked"
+
+"$tools" serve "$work/out/server" --port 0 --quiet > "$work/serve.txt" 2>&1 &
+pid=$!
+i=0
+while ! grep -q "serving" "$work/serve.txt" 2>/dev/null; do
+  i=$((i + 1)); [ $i -gt 200 ] && fail "server did not start"; sleep 0.05
+done
+url=$(sed -n 's/.* at //p' "$work/serve.txt")
+
+get() { "$tools" content get "$@" --base-url "$url" --data-dir "$work/device"; }
+get groupconfig > "$work/table.txt" || fail "content get groupconfig"
+cmp -s "$work/table.txt" "$src/groupconfig.tsv" || fail "groupconfig text differs"
+get "mapdata/chapter1|map_5002" --type textasset > "$work/map.txt" || fail "content get a layout"
+grep -q '"id":5002' "$work/map.txt" || fail "wrong layout delivered"
+get groupconfig > "$work/again.txt" || fail "second start"
+cmp -s "$work/again.txt" "$src/groupconfig.tsv" || fail "cached groupconfig differs"
+get nosuchpack > /dev/null 2> "$work/err.txt" && fail "a missing pack succeeded"
+grep -q "Bundle does not exist: nosuchpack" "$work/err.txt" || fail "missing pack error not reported"
+kill "$pid"
+echo "content deployment ok"
