@@ -1,10 +1,13 @@
 // Frame cost of a level in play on the 144-tile layout (map 5002) at
-// 1080×1920, headless: pairs matched every 0.2 s so match flights always
-// overlap, and shuffles asked for back to back. "update" runs the frame loop
-// alone (controller, tile views, tweens, timed tasks, delayed calls; the
-// headless display draws nothing); "frame" draws every frame too, with the
-// accelerated renderer (OpenGL through Mesa on the offscreen driver) or the
-// software one, and a 1-pixel read back forces it to finish. Counters:
+// 1080×1920, headless: a pair matched every 16 frames so match flights
+// always overlap, or shuffles asked for back to back. Two set-ups: the bare
+// board (camera and board views only) and the game's own scene "SampleScene"
+// (backdrop, board, HUD, sound, menus), which is what a player sees. Modes:
+// 0 runs the frame loop alone (controller, tile views, tweens, timed tasks,
+// delayed calls; the headless display draws nothing); 1 draws every frame
+// too with the accelerated renderer (OpenGL through Mesa on the offscreen
+// driver), 2 with the software one; a 1-pixel read back forces each drawn
+// frame to finish. Counters:
 // median, p99 and largest frame time in ms, and the process's peak resident memory
 // (VmHWM) in MB so far.
 //
@@ -24,6 +27,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "game/menus/SampleScene.h"
 #include "game/play/GameControl.h"
 #include "game/view/GameViewManager.h"
 
@@ -32,6 +36,7 @@ using namespace engine;
 
 enum Mode { kUpdateOnly, kAccelerated, kSoftware };
 enum Play { kMatches, kShuffles };
+enum Setup { kBoard, kGameScene };
 
 double PeakMegabytes() {
   std::ifstream in("/proc/self/status");
@@ -50,7 +55,29 @@ void Report(benchmark::State& state, std::vector<double>& ms) {
   state.SetLabel(Display::Get() ? Display::Get()->rendererName() : "");
 }
 
-void RunLevel(benchmark::State& state, Mode mode, Play play) {
+// The bare board: a camera and the board views, the level loaded as the tools load one.
+bool OpenBoard(App& app) {
+  auto* camObject = GameObject::Create("Main Camera");
+  camObject->AddComponent<Camera>();
+  camObject->transform()->SetPosition({0, 0, -10});
+  GameViewManager::Create();
+  auto text = resources::LoadText("map/map_5002");
+  auto map = text ? MapData::FromJson(*text) : nullptr;
+  if (!map) return false;
+  app.RunFrames(2);
+  GameControl::Instance()->NotifyLoadMap(map, false);
+  return true;
+}
+
+// The game's scene, the level loaded as the level list loads one.
+bool OpenGameScene(App& app) {
+  game_scene::RegisterSampleScene();
+  game_scene::OpenLevel(5002);
+  return app.RunUntil([] { return GameControl::Instance()->GetListCard().size() == 144; }, 600);
+}
+
+void RunLevel(benchmark::State& state, Setup setup, Play play) {
+  const Mode mode = Mode(state.range(0));
   platform::SetPersistentDataPath(std::filesystem::temp_directory_path() / "mahjong-bench-view");
   App app(AppOptions::Headless());
   MediaOptions o;
@@ -62,31 +89,20 @@ void RunLevel(benchmark::State& state, Mode mode, Play play) {
     return;
   }
   Prefs::SetInt("DoneTutorial", 1);
-  auto* camObject = GameObject::Create("Main Camera");
-  camObject->AddComponent<Camera>();
-  camObject->transform()->SetPosition({0, 0, -10});
-  GameViewManager* board = GameViewManager::Create();
-  auto text = resources::LoadText("map/map_5002");
-  auto map = text ? MapData::FromJson(*text) : nullptr;
-  if (!map) {
-    state.SkipWithError("no layout 5002");
+  if (!(setup == kBoard ? OpenBoard(app) : OpenGameScene(app))) {
+    state.SkipWithError("level 5002 did not open");
     return;
   }
   GameControl& control = *GameControl::Instance();
-  auto load = [&] {
-    control.NotifyLoadMap(map, false);
-    app.RunUntil([&] { return control.started; }, 600);  // the opening slide-in
-  };
-  app.RunFrames(2);
-  load();
+  app.RunUntil([&] { return control.started; }, 600);  // the opening slide-in
+  GameViewManager* board = GameViewManager::Instance();
 
   std::vector<double> ms;
   int64_t frame = 0;
   for (auto _ : state) {
-    // A cleared board is dealt again between two timed frames.
-    if (control.gameModel().IsEnd()) load();
     auto t0 = std::chrono::steady_clock::now();
-    if (play == kMatches && ++frame % 12 == 0) {
+    // 1100 frames hold at most 68 matches: the board of 72 pairs never runs out.
+    if (play == kMatches && ++frame % 16 == 0) {
       const std::vector<int> pair = control.GetHint();
       if (pair.size() >= 2) {
         board->TapTile(pair[0]);
@@ -107,26 +123,44 @@ void RunLevel(benchmark::State& state, Mode mode, Play play) {
   DetachMedia(app);
 }
 
-void BM_MatchFlights(benchmark::State& s) {
-  RunLevel(s, Mode(s.range(0)), kMatches);
+void BM_BoardMatchFlights(benchmark::State& s) {
+  RunLevel(s, kBoard, kMatches);
 }
-void BM_Shuffles(benchmark::State& s) {
-  RunLevel(s, Mode(s.range(0)), kShuffles);
+void BM_BoardShuffles(benchmark::State& s) {
+  RunLevel(s, kBoard, kShuffles);
+}
+void BM_GameMatchFlights(benchmark::State& s) {
+  RunLevel(s, kGameScene, kMatches);
+}
+void BM_GameShuffles(benchmark::State& s) {
+  RunLevel(s, kGameScene, kShuffles);
 }
 
-BENCHMARK(BM_MatchFlights)
+BENCHMARK(BM_BoardMatchFlights)
     ->ArgName("mode")
     ->Arg(kUpdateOnly)
     ->Arg(kAccelerated)
     ->Arg(kSoftware)
-    ->Iterations(1200)
+    ->Iterations(1100)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Shuffles)
+BENCHMARK(BM_BoardShuffles)
     ->ArgName("mode")
     ->Arg(kUpdateOnly)
     ->Arg(kAccelerated)
     ->Arg(kSoftware)
-    ->Iterations(1200)
+    ->Iterations(1100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameMatchFlights)
+    ->ArgName("mode")
+    ->Arg(kUpdateOnly)
+    ->Arg(kAccelerated)
+    ->Iterations(1100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameShuffles)
+    ->ArgName("mode")
+    ->Arg(kUpdateOnly)
+    ->Arg(kAccelerated)
+    ->Iterations(1100)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
