@@ -112,9 +112,20 @@ bool R2_Process::HasCycle() {
 }
 
 std::string R2_Process::ToString() const {
-  return "[" + TypeLabel() + " id=" + IdLabel() + " status=" + R2_StatusName(_status) +
-         " wLoaded=" + std::to_string(_wLoaded) + " wTotal=" + std::to_string(_wTotal) +
-         " listeners=[" + std::to_string(_parents.size()) + "] dependencies=[" +
-         std::to_string(_children.size()) + "] errorMessage=" + error +
-         " loadedData=" + R2_Describe(loadedData);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely on a long chain of "+".
+  std::string s = "[";
+  s += TypeLabel();
+  s += " id=";
+  s += IdLabel();
+  s += " status=";
+  s += R2_StatusName(_status);
+  s += " wLoaded=" + std::to_string(_wLoaded);
+  s += " wTotal=" + std::to_string(_wTotal);
+  s += " listeners=[" + std::to_string(_parents.size());
+  s += "] dependencies=[" + std::to_string(_children.size());
+  s += "] errorMessage=";
+  s += error;
+  s += " loadedData=";
+  s += R2_Describe(loadedData);
+  return s;
 }

@@ -65,6 +65,8 @@ TEST(LzmaContainer, BadFilesAreErrorsNeverCrashes) {
     for (int i = 0; i < 4; ++i) s[5 + size_t(i)] = char((n >> (8 * i)) & 0xff);
     return s;
   };
+  std::string badProperties = good;
+  badProperties[0] = '\xff';  // lc/lp/pb byte out of range
   std::string damaged = good;
   for (size_t i = 40; i < 60; ++i) damaged[i] = char(~damaged[i]);
   struct Case {
@@ -75,7 +77,7 @@ TEST(LzmaContainer, BadFilesAreErrorsNeverCrashes) {
   const Case cases[] = {
       {"empty file", "", "too short"},
       {"header only, cut", good.substr(0, 8), "too short"},
-      {"impossible properties", "\xff" + good.substr(1), "properties"},
+      {"impossible properties", badProperties, "properties"},
       {"negative length", withLength(0x80000000u), "length"},
       {"a 2 GiB dictionary for 2 GiB of output",
        std::string("\x00\xfe\xff\xff\xff\xff\xff\xff\x7f", 9), "dictionary too large"},
