@@ -12,6 +12,9 @@
 namespace engine {
 namespace {
 thread_local App* t_app = nullptr;
+// Apps of this thread in order of creation; the newest is current. A list
+// rather than a chain, so an App may be destroyed before a newer one.
+thread_local std::vector<App*> t_apps;
 }  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {
@@ -23,17 +26,18 @@ App::App(AppOptions options) : options_(std::move(options)) {
       clock_ = std::make_shared<RealClock>();
   }
   if (!t_app) World::DropImplicit();
-  previous_ = t_app;
   world_ = std::make_unique<World>(clock_);
   World::SetCurrent(world_.get());
+  t_apps.push_back(this);
   t_app = this;
 }
 
 App::~App() {
   World::SetCurrent(world_.get());
   world_.reset();
-  t_app = previous_;
-  World::SetCurrent(previous_ ? &previous_->world() : nullptr);
+  t_apps.erase(std::find(t_apps.begin(), t_apps.end(), this));
+  t_app = t_apps.empty() ? nullptr : t_apps.back();
+  World::SetCurrent(t_app ? &t_app->world() : nullptr);
 }
 
 App* App::Current() {

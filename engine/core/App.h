@@ -126,7 +126,6 @@ class App {
   AppOptions options_;
   std::shared_ptr<Clock> clock_;
   std::unique_ptr<World> world_;
-  App* previous_ = nullptr;
   bool inFrame_ = false;
   bool quitRequested_ = false;
   bool quitDone_ = false;

@@ -83,3 +83,22 @@ TEST(Worlds, TwoWorldsOnTwoThreadsRunIndependently) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tool may make a second world before it is done with the first and drop
+// them in either order; the newest living one stays current.
+TEST(Worlds, AnOlderWorldMayEndBeforeANewerOne) {
+  auto first = std::make_unique<engine::App>(engine::AppOptions::Headless());
+  auto second = std::make_unique<engine::App>(engine::AppOptions::Headless());
+  EXPECT_EQ(engine::App::Current(), second.get());
+  first.reset();
+  EXPECT_EQ(engine::App::Current(), second.get());
+  engine::GameObject::Create("still here")->AddComponent<Ticker>();
+  second->RunFrames(3);
+  EXPECT_EQ(engine::FindObjectsOfType<Ticker>().size(), 1u);
+  second.reset();
+  EXPECT_EQ(engine::App::Current(), nullptr);
+}
+
+}  // namespace
