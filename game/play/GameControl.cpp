@@ -9,6 +9,7 @@
 #include "game/content/GameContentAccess.h"
 #include "game/menus/MenuCanvasManager.h"
 #include "game/progress/GameConfig.h"
+#include "game/progress/GameController.h"
 #include "game/progress/PlayerPrefs.h"
 #include "game/progress/PlayerServices.h"
 #include "game/services/AdsManager.h"
@@ -94,8 +95,9 @@ void GameControl::FinishLevel() {
 
 void GameControl::Complete() {
   gameModel().CompleteAllCard();
-  // Unlocking what follows the level belongs to the progress mediator,
-  // which asks for it itself once it exists.
+  // The board is empty without an end screen's star animation, so the
+  // count that unlocks rewards is asked for here.
+  Norvix::QEL::GameController::Instance()->RequestCheckUnlockMapId(gameModel().CurrentMapId);
   FinishLevel();
 }
 

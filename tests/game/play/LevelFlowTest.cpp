@@ -255,3 +255,22 @@ TEST_F(LevelFlow, TheToolsScenesOpenAndTheirLevelFollowsHalfASecondLater) {
 
 }  // namespace
 }  // namespace play_test
+
+namespace play_test {
+
+TEST_F(LevelFlow, FinishingAtOnceCountsTheLevelOnceAndRecordsItAsWon) {
+  LoadLevel(9001);
+  BoardShown();
+  control().Complete();
+  EXPECT_TRUE(model().IsEnd());
+  EXPECT_EQ(events_->Count("OnEnd"), 1);
+  EXPECT_EQ(engine::Prefs::GetInt("KEY_MAP_9001", 0), 1);
+  EXPECT_EQ(engine::Prefs::GetInt("KEY_LEVEL_UNLOCKED", 0), 1);
+  EXPECT_NE(PlayerFileText().find(R"({"MapId":9001,)"), std::string::npos);
+
+  LoadLevel(9001);  // a second instant finish of the same level counts nothing more
+  control().Complete();
+  EXPECT_EQ(engine::Prefs::GetInt("KEY_LEVEL_UNLOCKED", 0), 1);
+}
+
+}  // namespace play_test
