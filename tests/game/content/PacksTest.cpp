@@ -172,6 +172,19 @@ TEST_F(Packs, BadServerFilesEndInTheErrorTheirStepNames) {
   }
 }
 
+TEST_F(Packs, AnEmptyEmbeddedCopyFailsTheRequestInsteadOfLeavingItWaiting) {
+  auto built = Build(GamePacks(), true);
+  WriteAll(share_ / ("Resources/ab/" + Hash(built, "groupconfig")), "");
+  StartWorld();
+  Outcome<std::string> table;
+  table.Watch(Resources2::Load_AssetBundle<std::string>("groupconfig"));
+  ASSERT_TRUE(RunUntil([&] { return table.done(); }));
+  EXPECT_NE(table.error.find("LoadFromBytes error - bytes is null or empty!"), std::string::npos)
+      << table.error;
+  RunFrames(2);
+  EXPECT_TRUE(Resources2::Api()->loadingList.empty());
+}
+
 TEST_F(Packs, ADamagedManifestFromTheServerFallsBackToTheEmbeddedOne) {
   Build(GamePacks(), true);
   WriteAll(serverDir_ / std::string(kManifestPath).substr(1), "not an LZMA container");

@@ -78,6 +78,34 @@ TEST_F(Scheduler, AFreshWebCacheFileIsNotRefreshedAndAMissingOneComesFromTheWeb)
   EXPECT_EQ(ReadAll(data_ / "notes.txt"), "fresh notes") << "written into the local cache";
 }
 
+TEST_F(Scheduler, AnUpdatableResourceComesFromTheAppThenFromItsRefreshedLocalCopy) {
+  WriteAll(share_ / "Resources/notes.txt", "notes shipped with the app");
+  StartWorld();
+  Outcome<std::string> first;
+  first.Watch(Resources2::Load_UpdatableResources<std::string>("notes.txt"));
+  ASSERT_TRUE(RunUntil([&] { return first.done(); }));
+  EXPECT_EQ(first.data, "notes shipped with the app") << "no local copy yet: the embedded one";
+  ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(data_ / "notes.txt"); }));
+  RunFrames(3);
+  EXPECT_EQ(first.completions, 1);
+  EXPECT_EQ(ReadAll(data_ / "notes.txt"), "fresh notes");
+
+  Outcome<std::string> next;
+  next.Watch(Resources2::Load_UpdatableResources<std::string>("notes.txt"));
+  ASSERT_TRUE(RunUntil([&] { return next.done(); }));
+  EXPECT_EQ(next.data, "fresh notes") << "the refreshed local copy answers now";
+}
+
+TEST_F(Scheduler, StreamingAssetsAreReadThroughTheWebLoader) {
+  WriteAll(share_ / "StreamingAssets/levels/list.txt", "streamed");
+  StartWorld();
+  Outcome<std::string> o;
+  auto r = o.Watch(Resources2::Load_StreamingAssets<std::string>("levels/list.txt"));
+  ASSERT_TRUE(RunUntil([&] { return o.done(); }));
+  EXPECT_EQ(o.data, "streamed") << o.error;
+  EXPECT_EQ(r->url, (share_ / "StreamingAssets").string() + "/levels/list.txt");
+}
+
 TEST_F(Scheduler, WebAnswersNeverWriteOutsideTheLocalCache) {
   StartWorld();
   const std::string local = R2_AssetUpdater::config()->GetBasePath(R2_AssetLocation::Local);
