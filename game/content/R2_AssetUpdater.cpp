@@ -269,6 +269,12 @@ void R2_AssetUpdater::UpdateState() {
     case S::L2_E2_R1:
       End();
       break;
+    // A refresh after an embedded delivery reports with the phase Complete,
+    // as L1_R1 and L1_R2 do: the same ends as L2_E1_R1 and L2_E1_R2.
+    case S::L2_E1_R1 - S::Local + S::Complete:
+    case S::L2_E1_R2 - S::Local + S::Complete:
+      End();
+      break;
     case S::R2:
       Load(Source::Local, true, noEmbedded);
       break;

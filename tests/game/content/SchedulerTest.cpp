@@ -89,6 +89,7 @@ TEST_F(Scheduler, AnUpdatableResourceComesFromTheAppThenFromItsRefreshedLocalCop
   RunFrames(3);
   EXPECT_EQ(first.completions, 1);
   EXPECT_EQ(ReadAll(data_ / "notes.txt"), "fresh notes");
+  EXPECT_FALSE(log_.Contains("Unsupported state")) << "the refresh ends by the table";
 
   Outcome<std::string> next;
   next.Watch(Resources2::Load_UpdatableResources<std::string>("notes.txt"));
