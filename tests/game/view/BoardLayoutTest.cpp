@@ -257,8 +257,6 @@ TEST_F(BoardLayout, CleaningTheMapDestroysEveryView) {
 
 // Screens of other shapes get other margins (read once, when the board starts).
 TEST(ScreenAdaptation, TallAndSquarishScreensGetTheirOwnMargins) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_RENDER_DRIVER", "software", 0);
   struct Case {
     int w, h;
     float marginY;

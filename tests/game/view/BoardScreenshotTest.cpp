@@ -12,13 +12,6 @@
 #include "engine/input/MediaRuntime.h"
 #include "tests/game/view/ViewFixture.h"
 
-[[maybe_unused]] static const bool kHeadlessDrivers = [] {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("SDL_RENDER_DRIVER", "software", 0);
-  return true;
-}();
-
 namespace view_test {
 namespace {
 
