@@ -103,11 +103,6 @@ struct HashFile {
   }
 };
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() &&
-         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 std::string LowerExt(const fs::path& p) {
   std::string e = p.extension().string();
   std::transform(e.begin(), e.end(), e.begin(),
@@ -128,7 +123,7 @@ bool MakeObject(const fs::path& file, const std::map<std::string, std::string>& 
   if (auto it = records.find(fname); it != records.end()) {
     out.type = PackObjectType::Record;
     out.recordType = it->second;
-  } else if (EndsWith(fname, ".atlas.json")) {
+  } else if (fname.ends_with(".atlas.json")) {
     out.type = PackObjectType::Atlas;
     out.name = fname.substr(0, fname.size() - std::string(".atlas.json").size());
   } else if (ext == ".txt" || ext == ".json" || ext == ".tsv" || ext == ".csv") {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/Strings.h"
+
 namespace engine::assets {
 namespace {
 
@@ -108,14 +110,6 @@ bool IsValidRecordType(std::string_view s) {
   });
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -142,7 +136,7 @@ bool CheckObject(const PackObject& o, std::set<std::string>& seen, std::string* 
     return Fail(error, "record type on a non-record object '" + o.name + "'");
   }
   if (o.data.size() > UINT32_MAX) return Fail(error, "object '" + o.name + "' is too large");
-  if (!seen.insert(Lower(o.name)).second)
+  if (!seen.insert(text::ToLower(o.name)).second)
     return Fail(error, "duplicate object name '" + o.name + "'");
   return true;
 }

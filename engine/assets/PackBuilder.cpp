@@ -6,6 +6,7 @@
 
 #include "engine/assets/LzmaContainer.h"
 #include "engine/assets/PackManifest.h"
+#include "engine/core/Strings.h"
 #include "engine/platform/Platform.h"
 
 namespace engine::assets {
@@ -15,12 +16,6 @@ namespace {
 bool Fail(std::string* error, std::string why) {
   if (error) *error = std::move(why);
   return false;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
 }
 
 // The bytes as they are stored: scrambled when the mode says so, then
@@ -78,10 +73,10 @@ bool BuildPacks(std::vector<PackSource> packs, const PackBuildOptions& options,
 
   std::map<std::string, PackSource*> byName;
   for (auto& p : packs) {
-    p.name = Lower(p.name);
-    for (auto& d : p.dependencies) d = Lower(d);
+    p.name = text::ToLower(p.name);
+    for (auto& d : p.dependencies) d = text::ToLower(d);
     if (!IsValidPackName(p.name)) return Fail(error, "invalid pack name '" + p.name + "'");
-    if (p.name == Lower(result.manifestName))
+    if (p.name == text::ToLower(result.manifestName))
       return Fail(error, "pack '" + p.name + "' has the manifest's name");
     if (!byName.emplace(p.name, &p).second) return Fail(error, "pack '" + p.name + "' twice");
   }

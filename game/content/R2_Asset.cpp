@@ -1,23 +1,10 @@
 #include "game/content/R2_Asset.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "game/content/R2_AssetBundle.h"
 #include "game/content/R2_AssetBundleManifest.h"
 #include "game/content/R2_State.h"
-
-namespace {
-std::string Trim(const std::string& s) {
-  const auto a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  const auto b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-}  // namespace
 
 int32_t& R2_Asset::INSTANCE_COUNT() {
   return R2_State::Get().instanceCount;
@@ -27,13 +14,13 @@ bool R2_Asset::IsCached() const {
   if (!check_AssetBundle()) return false;
   std::string group, rest = assetId;
   if (auto colon = assetId.find(':'); colon != std::string::npos) {
-    group = Trim(assetId.substr(0, colon));
+    group = engine::text::Trim(assetId.substr(0, colon));
     rest = assetId.substr(colon + 1);
   }
   auto manifest = R2_AssetBundleManifest::Get("", group, false);
   if (!manifest) return false;
   if (auto bar = rest.find('|'); bar != std::string::npos) rest = rest.substr(0, bar);
-  auto hash = manifest->GetHash128(Lower(rest));
+  auto hash = manifest->GetHash128(engine::text::ToLower(rest));
   if (!hash) return false;
   return R2_AssetBundle::HasCache(*hash);
 }

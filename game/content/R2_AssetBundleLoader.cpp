@@ -3,32 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/net/WebRequest.h"
 #include "game/content/R2_AssetBundleManifest.h"
-
-namespace {
-std::string Trim(const std::string& s) {
-  const auto a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  const auto b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-bool EndsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() &&
-         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-}  // namespace
 
 std::shared_ptr<R2_Loader<>> R2_AssetBundleLoader::Init(std::shared_ptr<R2_Asset> a,
                                                         std::string base) {
   std::string rest = a->assetId;
   if (auto colon = rest.find(':'); colon != std::string::npos) {
-    bundleGroup = Trim(rest.substr(0, colon));
+    bundleGroup = engine::text::Trim(rest.substr(0, colon));
     rest = rest.substr(colon + 1);
   }
   const auto bar1 = rest.find('|');
@@ -193,7 +176,7 @@ void R2_AssetBundleLoader::Pick(const std::shared_ptr<engine::assets::ContentPac
     return;
   }
   for (size_t i = 0; i < found.size(); ++i) {
-    if (EndsWith(Lower(names[i]), bundleName)) {
+    if (engine::text::ToLower(names[i]).ends_with(bundleName)) {
       TriggerComplete(std::move(found[i]));
       return;
     }
