@@ -26,13 +26,7 @@ set(ai_bad_input
   "progress|no_action"
   "progress|unknown_action|erase"
   "progress|missing_folder|show|--data-dir|${ai_data}/no_such_folder")
-foreach(entry IN LISTS ai_bad_input)
-  string(REPLACE "|" ";" parts "${entry}")
-  list(POP_FRONT parts command name)
-  add_test(NAME e2e_tools_${command}_bad_${name}
-    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:mahjong-tools> -DCOMMAND=${command}
-      -P ${CMAKE_CURRENT_LIST_DIR}/board_tools/expect_usage_error.cmake ${parts})
-endforeach()
+add_tool_usage_error_tests(${ai_bad_input})
 
 # A copy of a player file in a folder of the build: show reads it, changes nothing.
 set(ai_progress_dir ${CMAKE_CURRENT_BINARY_DIR}/e2e-data/progress)

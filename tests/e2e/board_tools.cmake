@@ -28,10 +28,4 @@ set(board_bad_input
   "deal|no_layout"
   "steps|missing_file|${board_data}/no_such_layout.json"
   "steps|not_a_layout|${board_data}/not_a_layout.json")
-foreach(entry IN LISTS board_bad_input)
-  string(REPLACE "|" ";" parts "${entry}")
-  list(POP_FRONT parts command name)
-  add_test(NAME e2e_tools_${command}_bad_${name}
-    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:mahjong-tools> -DCOMMAND=${command}
-      -P ${CMAKE_CURRENT_LIST_DIR}/board_tools/expect_usage_error.cmake ${parts})
-endforeach()
+add_tool_usage_error_tests(${board_bad_input})
