@@ -30,6 +30,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/ScriptDriver.h"
 #include "game/menus/SampleScene.h"
+#include "game/tools/ai/AIScene.h"
 
 namespace {
 int Usage(const std::string& why) {
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   engine::OpenLogFile((engine::platform::PersistentDataPath() / "mahjong.log").string());
   mahjong::RegisterGalleryScene();
   game_scene::RegisterSampleScene();
+  ai_scene::RegisterAIScene();
   if (level && !game_scene::HasLevel(int(level))) return Usage("no level " + std::to_string(level));
 
   // The driver starts listening to the log before anything else runs, so

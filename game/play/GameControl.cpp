@@ -360,7 +360,9 @@ void GameControl::PlayGame(int mapId) {
 }
 
 void GameControl::LoadTool() {
-  engine::SceneManager::LoadScene("Tools");
+  // Without the editor (a build without it) the load has logged why; no
+  // layout request must then reach the scene that stays.
+  if (!engine::SceneManager::LoadScene("Tools")) return;
   Later([this] { LoadToolMap.Raise(lastEditMap); }, 0.5f);
 }
 

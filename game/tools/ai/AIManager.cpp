@@ -36,6 +36,7 @@ std::string General(float value) {
 // Starting ------------------------------------------------------------------------
 
 void AIManager::LoadMap() {
+  ReadControls();
   UnRegisterEvent();
   RegisterEvent();
   winCount = loseCount = 0;
@@ -44,6 +45,7 @@ void AIManager::LoadMap() {
 }
 
 void AIManager::StartBatch(bool mediumLevel) {
+  ReadControls();
   UnRegisterEvent();
   RegisterEvent();
   winCount = loseCount = 0;
@@ -52,6 +54,30 @@ void AIManager::StartBatch(bool mediumLevel) {
 }
 
 void AIManager::LoadTool() { GameControl::Instance()->LoadTool(); }
+
+// Scene controls ----------------------------------------------------------------------
+
+void AIManager::Bind(const Controls& controls) {
+  controls_ = controls;
+  ReadControls();
+}
+
+void AIManager::ReadControls() {
+  if (auto* s = controls_.speed.get()) speed = s->value();
+  if (auto* t = controls_.ipLevel.get()) ipLevel = t->text();
+  if (auto* t = controls_.RunCount.get()) RunCount = t->text();
+}
+
+void AIManager::Update() { ReadControls(); }
+
+void AIManager::LateUpdate() {
+  const auto show = [](const engine::Ref<engine::ui::Text>& view, const std::string& text) {
+    if (auto* t = view.get(); t && t->text() != text) t->SetText(text);
+  };
+  show(controls_.txtRunCount, txtRunCount);
+  show(controls_.winLose, winLose);
+  show(controls_.txtWinLoseMediumLevel, txtWinLoseMediumLevel);
+}
 
 bool AIManager::RequestGame(int game) {
   int mapId = 0;

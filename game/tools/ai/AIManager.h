@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Text.h"
 #include "game/board/CardData.h"
 #include "game/board/MapData.h"
 
@@ -41,6 +44,17 @@ class AIManager : public engine::Component {
   // game i (0-based) is requested, e.g. to seed that game's random draws.
   std::shared_ptr<MapData> toolLayout;
   std::function<void(int game)> beforeGame;
+
+  // The scene's controls; the batch tools run without any. The slider and
+  // the inputs are read into speed, ipLevel and RunCount every frame before
+  // the batch moves (and at Start), the texts show the three lines once a
+  // frame.
+  struct Controls {
+    engine::Ref<engine::ui::Slider> speed;
+    engine::Ref<engine::ui::TextInput> ipLevel, RunCount;
+    engine::Ref<engine::ui::Text> txtRunCount, winLose, txtWinLoseMediumLevel;
+  };
+  void Bind(const Controls& controls);
 
   // Buttons
   void LoadMap();   // both batches
@@ -75,12 +89,17 @@ class AIManager : public engine::Component {
   static bool WaitAfterGame(int i, float speed);
 
  protected:
+  void Update() override;      // controls -> values
+  void LateUpdate() override;  // values -> texts
   void OnDestroy() override;
 
  private:
   void OnLoadFailed();
   bool RequestGame(int game);  // false when ipLevel is not a number
 
+  void ReadControls();
+
+  Controls controls_;
   bool mapReady_ = false;    // InitMap seen since the last request
   bool loadFailed_ = false;  // the last request came back without a board
   engine::TaskHandle run_;

@@ -1,0 +1,289 @@
+#include "game/tools/ai/AIScene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "engine/assets/BuiltinResources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScriptDriver.h"
+#include "game/menus/MenuCanvasManager.h"
+#include "game/play/GameControl.h"
+#include "game/play/UiKit.h"
+#include "game/progress/GameConfig.h"
+#include "game/tools/ai/AIManager.h"
+#include "game/view/GameViewManager.h"
+
+namespace ai_scene {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::ui::TextAlign;
+
+// The panel takes the top of the 1080x1920 canvas; the board gets the band
+// below it, given as fractions of the screen height from the top.
+constexpr float kPanelHeight = 760;
+constexpr float kBandTop = 0.42f, kBandBottom = 0.98f;
+
+void EnsureChapters() {
+  GameConfig* config = GameConfig::Instance();
+  if (!config->groups.empty()) return;
+  if (auto text = engine::resources::LoadText("groupconfig"))
+    config->Init(*text);
+  else
+    engine::LogError("Error group : no built-in chapter table");
+}
+
+bool HasLayout(int mapId) {
+  return mapId > 0 && engine::resources::Find("map/map_" + std::to_string(mapId)).has_value();
+}
+
+// Keeps the board in the band under the panel. The board view fits its
+// camera to the tiles with its margins around them and the camera's centre
+// raised by marginY; after each new board is built, the margins are set so
+// that the fit fills the band, and the camera is put there at once. The
+// view's own refits during play keep using those margins.
+class BoardFrame : public engine::Component {
+ public:
+  engine::Ref<GameViewManager> board;
+
+ protected:
+  // Subscribed at Start, after the board view's own OnEnable: the view has
+  // built and fitted the new board when InitMap reaches this handler.
+  void Start() override { GameControl::Instance()->InitMap.Add(this, &BoardFrame::OnInitMap); }
+  void OnDestroy() override {
+    GameControl::Instance()->InitMap.Remove(this, &BoardFrame::OnInitMap);
+  }
+  void LateUpdate() override {
+    if (pending_) Frame();
+  }
+
+ private:
+  void OnInitMap(int, const CardList&) {
+    pending_ = true;
+    Frame();
+  }
+
+  void Frame() {
+    GameViewManager* view = board.get();
+    engine::Camera* cam = view ? view->camera() : nullptr;
+    if (!view || !cam || view->cardViews.empty()) return;  // not built yet: next frame
+    pending_ = false;
+    const float aspect = cam->aspect();
+    const float w = std::max(0.0f, view->targetBounds.size.x - view->Margin.x);
+    const float h = std::max(0.0f, view->targetBounds.size.y - view->Margin.y);
+    const float band = kBandBottom - kBandTop;
+    // Half-height of the camera that fits the board (and a small border)
+    // into the band, whichever of width and height decides.
+    const float half =
+        std::max({(h + 1.0f) / (2 * band), (w + 0.5f) / (2 * aspect), GameViewManager::MinCamSize});
+    view->Margin = {2 * aspect * half - w, 2 * half - h};
+    // The band's centre lies below the screen's by this share of the height.
+    view->marginY = (0.5f * (kBandTop + kBandBottom) - 0.5f) * 2 * half;
+    const engine::Vec3 c = view->targetBounds.center;
+    cam->SetOrthographicSize(half);
+    cam->transform()->SetPosition({c.x, c.y + view->marginY, c.z});
+  }
+
+  bool pending_ = false;
+};
+
+// Levels are loaded from the chapter chosen in the menus. Opened straight
+// into this scene, or with a level of another chapter typed in, the level's
+// own chapter is taken, as choosing the level in the menus would.
+void ChooseChapterOf(const std::string& levelText) {
+  long mapId = 0;
+  if (!engine::script::ParseInt(levelText, mapId)) return;  // the player reports it
+  auto* menu = MenuCanvasManager::Instance();
+  if (menu->curChapter && menu->curChapter->Contains(int(mapId))) return;
+  if (auto chapter = GameConfig::Instance()->getGroupWithMapId(int(mapId)))
+    menu->curChapter = chapter;
+}
+
+// A labelled text input: a light box with the text, a placeholder when empty.
+engine::ui::TextInput* Input(GameObject* panel, const std::string& name, Vec2 at,
+                             const std::string& text, int limit) {
+  auto* box = play_ui::Panel(panel, name, {0, 1}, at, {250, 96}, play_ui::palette::Card, 20);
+  auto* input = box->gameObject()->AddComponent<engine::ui::TextInput>();
+  input->SetTextComponent(play_ui::Label(box->gameObject(), "", 46, play_ui::palette::Ink, true));
+  input->SetPlaceholder(
+      play_ui::Label(box->gameObject(), "type", 40, Color{0.55f, 0.55f, 0.55f, 1}));
+  input->SetCharacterLimit(limit);
+  input->SetText(text);
+  return input;
+}
+
+engine::ui::Text* Caption(GameObject* panel, const std::string& name, Vec2 at, Vec2 size,
+                          const std::string& text, float fontSize, TextAlign align,
+                          Color color = Color::White(), bool bold = false) {
+  return play_ui::LabelAt(panel, name, {0, 1}, at, size, text, fontSize, color, bold, align);
+}
+
+// Shows the slider's value beside it.
+class SpeedLabel : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Slider> slider;
+  engine::Ref<engine::ui::Text> text;
+
+ protected:
+  void LateUpdate() override {
+    if (!slider || !text) return;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.2f", double(slider->value()));
+    if (text->text() != buf) text->SetText(buf);
+  }
+};
+
+void Build(engine::Scene) {
+  EnsureChapters();
+  if (engine::Display* d = engine::Display::Get()) d->SetClearColor(Color{0.05f, 0.16f, 0.13f, 1});
+  auto* cam = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+  cam->SetOrthographicSize(9.6f);
+  cam->SetBackgroundColor(Color{0.05f, 0.16f, 0.13f, 1});
+  GameViewManager* board = GameViewManager::Create(cam);
+  GameObject::Create("BoardFrame")->AddComponent<BoardFrame>()->board = board;
+
+  auto* canvasGo = GameObject::Create("Canvas");
+  canvasGo->AddComponent<engine::ui::Canvas>();
+  auto* panel = play_ui::Panel(canvasGo, "Panel", {0.5f, 1}, {0, 0}, {1080, kPanelHeight},
+                               play_ui::palette::Bar, 0, {0.5f, 1})
+                    ->gameObject();
+  Caption(panel, "Title", {540, -62}, {1000, 80}, "Automatic player", 54, TextAlign::Center,
+          Color::White(), true);
+
+  // Level and games per batch.
+  Caption(panel, "LevelLabel", {130, -170}, {200, 80}, "Level", 44, TextAlign::Right);
+  auto* level = Input(panel, "ipLevel", {385, -170}, std::to_string(DefaultLevel()), 9);
+  Caption(panel, "GamesLabel", {650, -170}, {200, 80}, "Games", 44, TextAlign::Right);
+  auto* games = Input(panel, "RunCount", {905, -170}, "100", 7);
+
+  // Speed: 0 plays 5 moves a frame, 1 up to a thousand.
+  Caption(panel, "SpeedLabel", {130, -292}, {200, 80}, "Speed", 44, TextAlign::Right);
+  auto* track = play_ui::Panel(panel, "speed", {0, 1}, {590, -292}, {600, 36},
+                               Color{0.30f, 0.36f, 0.35f, 1}, 18);
+  auto* fill = play_ui::FillNode(track->gameObject(), "Fill")->AddComponent<engine::ui::Image>();
+  fill->SetColor(play_ui::palette::Jade);
+  fill->SetRaycastTarget(false);
+  auto* knob = play_ui::Node(track->gameObject(), "Handle", {1, 0.5f}, {0, 0}, {64, 64});
+  auto* knobImage = knob->AddComponent<engine::ui::Image>();
+  knobImage->SetSprite(play_ui::RoundedSprite(64, 64, 32));
+  knobImage->SetRaycastTarget(false);
+  auto* speed = track->gameObject()->AddComponent<engine::ui::Slider>();
+  speed->SetRange(0, 1);
+  speed->SetFillImage(fill);
+  speed->SetHandle(engine::ui::RectOf(knob));
+  speed->SetValueWithoutNotify(1);
+  auto* speedValue =
+      Caption(panel, "SpeedValue", {990, -292}, {150, 80}, "", 40, TextAlign::Center);
+  auto* speedLabel = panel->AddComponent<SpeedLabel>();
+  speedLabel->slider = speed;
+  speedLabel->text = speedValue;
+
+  auto* ai = GameObject::Create("AIManager")->AddComponent<AIManager>();
+  engine::Ref<AIManager> aiRef(ai);
+  engine::Ref<engine::ui::TextInput> levelRef(level);
+  play_ui::TextButton(
+      panel, "Start", {0, 1}, {300, -420}, {420, 120}, play_ui::palette::Jade,
+      [aiRef, levelRef] {
+        AIManager* m = aiRef.get();
+        if (!m) return;
+        if (levelRef) ChooseChapterOf(levelRef->text());
+        m->LoadMap();
+      },
+      48);
+  play_ui::TextButton(
+      panel, "Tools", {0, 1}, {780, -420}, {420, 120}, play_ui::palette::Amber,
+      [aiRef] {
+        if (AIManager* m = aiRef.get()) m->LoadTool();
+      },
+      48);
+
+  // The progress line and the two result lines.
+  auto* progress = Caption(panel, "txtRunCount", {540, -535}, {1000, 70}, "", 42, TextAlign::Center,
+                           Color{0.88f, 0.96f, 0.92f, 1});
+  Caption(panel, "RandomLabel", {230, -620}, {380, 70}, "Random pairs", 40, TextAlign::Left,
+          Color{0.88f, 0.96f, 0.92f, 1});
+  auto* winLose = Caption(panel, "winLose", {740, -620}, {640, 70}, "", 42, TextAlign::Left,
+                          Color::White(), true);
+  Caption(panel, "HighestLabel", {230, -700}, {380, 70}, "Highest layer", 40, TextAlign::Left,
+          Color{0.88f, 0.96f, 0.92f, 1});
+  auto* medium = Caption(panel, "txtWinLoseMediumLevel", {740, -700}, {640, 70}, "", 42,
+                         TextAlign::Left, Color::White(), true);
+
+  AIManager::Controls controls;
+  controls.speed = speed;
+  controls.ipLevel = level;
+  controls.RunCount = games;
+  controls.txtRunCount = progress;
+  controls.winLose = winLose;
+  controls.txtWinLoseMediumLevel = medium;
+  ai->Bind(controls);
+}
+
+// Scripted driver ---------------------------------------------------------------------
+
+bool TypeCommand(engine::script::Context& c) {
+  if (c.args.size() != 1) return c.error = "usage: type \"TEXT\"", false;
+  engine::Input::InjectText(c.args[0]);
+  c.app.RunFrames(2);
+  return true;
+}
+
+// A final result line, "Win/Lose: W/L => P%", counting at least `games` games.
+bool FinalLine(const std::string& line, long games, std::string& why) {
+  static const std::regex final(R"(^Win/Lose: (\d+)/(\d+) => [^ ]+%$)");
+  std::smatch m;
+  if (!std::regex_match(line, m, final))
+    return why = "not a final result line: \"" + line + "\"", false;
+  if (std::stol(m[1]) + std::stol(m[2]) < games)
+    return why = "fewer than " + std::to_string(games) + " games in \"" + line + "\"", false;
+  return true;
+}
+
+bool ExpectResultsCommand(engine::script::Context& c) {
+  long games = 0;
+  if (c.args.size() != 1 || !engine::script::ParseInt(c.args[0], games) || games < 0)
+    return c.error = "usage: expect-ai-results GAMES", false;
+  auto* ai = engine::FindObjectOfType<AIManager>();
+  if (!ai) return c.error = "no automatic player in the scene", false;
+  engine::Ref<AIManager> ref(ai);
+  const int64_t frames = int64_t(600 * 60);  // 600 s of the headless clock
+  c.app.RunUntil([ref] { return !ref || !ref->running(); }, frames);
+  if (!ref) return c.error = "the automatic player went away", false;
+  if (ref->running()) return c.error = "the batches did not end within 600 s", false;
+  c.app.RunFrames(1);  // the texts take the last lines in the frame after
+  engine::Log("AI results: random pairs " + ref->winLose + ", highest layer " +
+              ref->txtWinLoseMediumLevel);
+  std::string why;
+  if (!FinalLine(ref->winLose, games, why) || !FinalLine(ref->txtWinLoseMediumLevel, games, why))
+    return c.error = why, false;
+  return true;
+}
+
+}  // namespace
+
+int DefaultLevel() {
+  EnsureChapters();
+  const int edited = GameControl::Instance()->lastEditMap;
+  if (HasLayout(edited)) return edited;
+  auto first = GameConfig::Instance()->getGroup(1);
+  if (!first && !GameConfig::Instance()->groups.empty())
+    first = GameConfig::Instance()->groups.front();
+  return first && !first->lstMaps.empty() ? first->lstMaps.front() : 0;
+}
+
+void RegisterAIScene() {
+  engine::SceneManager::RegisterScene("AI", Build);
+  engine::script::RegisterCommand("type", TypeCommand);
+  engine::script::RegisterCommand("expect-ai-results", ExpectResultsCommand);
+}
+
+}  // namespace ai_scene
