@@ -39,9 +39,12 @@ template <class T>
 class MonoSingleton : public engine::Component {
  public:
   static T* Instance() {
-    std::lock_guard lock(singleton_detail::SharedLock());
+    // The remembered instance belongs to this thread's world, so the common
+    // answer needs no lock; worlds on other threads (batch tools) would
+    // otherwise pass one lock between them several times a level.
     auto& remembered = engine::World::Current().Service<singleton_detail::Remembered<T>>().instance;
     if (T* t = remembered.get()) return t;
+    std::lock_guard lock(singleton_detail::SharedLock());
 
     const std::vector<T*> found = engine::FindObjectsOfType<T>();
     if (!found.empty()) remembered = found.front();

@@ -53,7 +53,9 @@ void AIManager::StartBatch(bool mediumLevel) {
   run_ = StartTask(RunTestLowLevel(mediumLevel));
 }
 
-void AIManager::LoadTool() { GameControl::Instance()->LoadTool(); }
+void AIManager::LoadTool() {
+  GameControl::Instance()->LoadTool();
+}
 
 // Scene controls ----------------------------------------------------------------------
 
@@ -68,7 +70,9 @@ void AIManager::ReadControls() {
   if (auto* t = controls_.RunCount.get()) RunCount = t->text();
 }
 
-void AIManager::Update() { ReadControls(); }
+void AIManager::Update() {
+  ReadControls();
+}
 
 void AIManager::LateUpdate() {
   const auto show = [](const engine::Ref<engine::ui::Text>& view, const std::string& text) {
@@ -85,7 +89,7 @@ bool AIManager::RequestGame(int game) {
     engine::LogWarning("AIManager: level id is not a number: " + ipLevel);
     return false;
   }
-  if (beforeGame) beforeGame(game);
+  if (beforeGame && !beforeGame(game)) return false;
   mapReady_ = false;
   loadFailed_ = false;
   if (toolLayout)
@@ -113,7 +117,9 @@ void AIManager::OnShuffle() {
   ++loseCount;
 }
 
-void AIManager::OnLoadFailed() { loadFailed_ = true; }
+void AIManager::OnLoadFailed() {
+  loadFailed_ = true;
+}
 
 void AIManager::RegisterEvent() {
   GameControl* control = GameControl::Instance();
@@ -131,7 +137,9 @@ void AIManager::UnRegisterEvent() {
   control->BackToHome.Remove(this, &AIManager::OnLoadFailed);
 }
 
-void AIManager::OnDestroy() { UnRegisterEvent(); }
+void AIManager::OnDestroy() {
+  UnRegisterEvent();
+}
 
 // Batches ---------------------------------------------------------------------------------
 
@@ -153,7 +161,8 @@ engine::Task AIManager::RunTestLowLevel(bool mediumLevel) {
   for (int i = 0; i < count;) {
     txtRunCount = "Runing : " + std::to_string(i + 1) + "/" + std::to_string(count);
     int step = 0;
-    if (!mapReady_ && !loadFailed_) co_await engine::WaitUntil([this] { return mapReady_ || loadFailed_; });
+    if (!mapReady_ && !loadFailed_)
+      co_await engine::WaitUntil([this] { return mapReady_ || loadFailed_; });
     if (loadFailed_) {
       engine::LogError("AIManager: the level could not be loaded; batch stopped");
       co_return;
@@ -176,7 +185,9 @@ engine::Task AIManager::RunTestLowLevel(bool mediumLevel) {
   result = FormatResult(winCount, loseCount, count);
 }
 
-int AIManager::MovesPerFrame(float speed) { return int(std::max(speed * 1000.0f, 5.0f)); }
+int AIManager::MovesPerFrame(float speed) {
+  return int(std::max(speed * 1000.0f, 5.0f));
+}
 
 bool AIManager::WaitAfterGame(int i, float speed) {
   const float g = std::max(speed * 10.0f, 1.0f);
@@ -185,7 +196,8 @@ bool AIManager::WaitAfterGame(int i, float speed) {
 
 std::string AIManager::FormatResult(int win, int lose, int count) {
   const float percent = float(lose) * 100.0f / float(count);
-  return "Win/Lose: " + std::to_string(win) + "/" + std::to_string(lose) + " => " + General(percent) + "%";
+  return "Win/Lose: " + std::to_string(win) + "/" + std::to_string(lose) + " => " +
+         General(percent) + "%";
 }
 
 // Moves ----------------------------------------------------------------------------------

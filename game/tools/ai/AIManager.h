@@ -27,23 +27,25 @@
 class AIManager : public engine::Component {
  public:
   // Controls of the scene (slider, text inputs, texts), as plain values.
-  float speed = 1.0f;  // pacing, 0 to 1: up to max(1000 * speed, 5) moves a frame
+  float speed = 1.0f;                 // pacing, 0 to 1: up to max(1000 * speed, 5) moves a frame
   std::string ipLevel;                // level id to play
   std::string RunCount;               // games per batch
   std::string txtRunCount;            // "Runing : i/n"
   std::string winLose;                // result of the random-pair batch
   std::string txtWinLoseMediumLevel;  // result of the highest-layer batch
 
-  int winCount = 0;    // games of the running batch cleared
-  int loseCount = 0;   // games of the running batch stuck
+  int winCount = 0;         // games of the running batch cleared
+  int loseCount = 0;        // games of the running batch stuck
   bool isShuffle = false;   // the current game ended with no free pair
   bool isComplete = false;  // the current game ended with the board cleared
 
   // For batch tools: when set, every game is dealt from this layout with the
   // tools' load instead of from the chapter; beforeGame(i) runs just before
-  // game i (0-based) is requested, e.g. to seed that game's random draws.
+  // pass i (0-based) requests its board, e.g. to seed that game's random
+  // draws, and answers false to end the batch there instead (worlds that
+  // share a batch's games between them ran out of games).
   std::shared_ptr<MapData> toolLayout;
-  std::function<void(int game)> beforeGame;
+  std::function<bool(int game)> beforeGame;
 
   // The scene's controls; the batch tools run without any. The slider and
   // the inputs are read into speed, ipLevel and RunCount every frame before
@@ -95,7 +97,7 @@ class AIManager : public engine::Component {
 
  private:
   void OnLoadFailed();
-  bool RequestGame(int game);  // false when ipLevel is not a number
+  bool RequestGame(int game);  // false when ipLevel is not a number or beforeGame ends the batch
 
   void ReadControls();
 

@@ -26,13 +26,21 @@ uint64_t WinRateGameSeed(uint64_t seed, int64_t index) {
 
 namespace {
 
-struct Slice {
-  int first = 0;  // index of the slice's first game in the batch
-  int count = 0;
+// The batch's games are handed out one at a time, so a worker that runs
+// slower (its core shared with other work) plays fewer games instead of
+// holding up the whole batch. The counter sits on a cache line of its own.
+struct alignas(64) Dealer {
+  std::atomic<int> next{0};
+  int games = 0;
+};
+
+// What one world played; each on its own cache line.
+struct alignas(64) WorkerResult {
   WinRateResult result;
 };
 
-void PlaySlice(const WinRateOptions& options, Slice& slice, std::atomic<int>* done) {
+void PlayWorker(const WinRateOptions& options, Dealer& dealer, WorkerResult& out,
+                std::atomic<int>* done) {
   engine::SetLogEcho(false);
   engine::App app(engine::AppOptions::Headless());
   PlayerServices::Instance()->KeepInMemoryOnly(true);
@@ -40,27 +48,31 @@ void PlaySlice(const WinRateOptions& options, Slice& slice, std::atomic<int>* do
   PlayerPrefs::SetInt("DoneTutorial", 1);  // a tool world is never a first run
   Analytics::SetFileOutput(false);
   GameConfig::Instance()->Init(options.groupConfig);
-  MenuCanvasManager::Instance()->curChapter = GameConfig::Instance()->getGroupWithMapId(options.mapId);
+  MenuCanvasManager::Instance()->curChapter =
+      GameConfig::Instance()->getGroupWithMapId(options.mapId);
 
   auto* ai = engine::GameObject::Create("AIManager")->AddComponent<AIManager>();
   ai->speed = 1.0f;
   ai->ipLevel = std::to_string(options.mapId);
-  ai->RunCount = std::to_string(slice.count);
+  ai->RunCount = std::to_string(dealer.games);  // at most; the dealer ends it sooner
   ai->toolLayout = options.layout;
-  const int first = slice.first;
-  const int last = slice.first + slice.count;
-  ai->beforeGame = [&options, first, last, done](int game) {
-    if (game > 0 && done) done->fetch_add(1, std::memory_order_relaxed);
-    // The batch requests one board past its last game; it is never played.
-    if (first + game < last) engine::Random::Current().Seed(WinRateGameSeed(options.seed, first + game));
+  int played = 0;
+  ai->beforeGame = [&options, &dealer, &played, done](int pass) {
+    if (pass > 0 && done) done->fetch_add(1, std::memory_order_relaxed);
+    const int game = dealer.next.fetch_add(1, std::memory_order_relaxed);
+    if (game >= dealer.games) return false;
+    // Each game draws from its own seed, whichever world plays it.
+    engine::Random::Current().Seed(WinRateGameSeed(options.seed, game));
+    ++played;
+    return true;
   };
   ai->StartBatch(options.highestLayer);
   app.RunUntil([ai] { return !ai->running(); }, int64_t(1) << 40);
 
-  slice.result.games = slice.count;
-  slice.result.wins = ai->winCount;
-  slice.result.losses = ai->loseCount;
-  slice.result.ok = !ai->loadFailed();
+  out.result.games = played;
+  out.result.wins = ai->winCount;
+  out.result.losses = ai->loseCount;
+  out.result.ok = !ai->loadFailed();
 }
 
 }  // namespace
@@ -68,23 +80,21 @@ void PlaySlice(const WinRateOptions& options, Slice& slice, std::atomic<int>* do
 WinRateResult RunWinRate(const WinRateOptions& options, std::atomic<int>* done) {
   const int games = std::max(0, options.games);
   const int threads = std::clamp(options.threads, 1, std::max(1, games));
-  std::vector<Slice> slices(static_cast<size_t>(threads));
-  for (int t = 0, next = 0; t < threads; ++t) {
-    slices[size_t(t)].first = next;
-    slices[size_t(t)].count = games / threads + (t < games % threads ? 1 : 0);
-    next += slices[size_t(t)].count;
-  }
+  Dealer dealer;
+  dealer.games = games;
+  std::vector<WorkerResult> results(static_cast<size_t>(threads));
   std::vector<std::thread> workers;
-  workers.reserve(slices.size());
-  for (auto& slice : slices) workers.emplace_back(PlaySlice, std::cref(options), std::ref(slice), done);
+  workers.reserve(results.size());
+  for (auto& r : results)
+    workers.emplace_back(PlayWorker, std::cref(options), std::ref(dealer), std::ref(r), done);
   for (auto& w : workers) w.join();
 
   WinRateResult total;
   total.games = games;
-  for (const auto& s : slices) {
-    total.wins += s.result.wins;
-    total.losses += s.result.losses;
-    total.ok = total.ok && s.result.ok;
+  for (const auto& r : results) {
+    total.wins += r.result.wins;
+    total.losses += r.result.losses;
+    total.ok = total.ok && r.result.ok;
   }
   return total;
 }

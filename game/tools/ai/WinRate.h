@@ -1,8 +1,9 @@
 // Win-rate estimation for level designers: plays a level many times with
 // the automatic player, each game in a headless world on a worker thread,
-// as fast as the CPU allows. Game i draws from its own seed (derived from
-// the batch seed and i), so the counts do not depend on how many threads
-// share the work.
+// as fast as the CPU allows. The worlds take the batch's games one at a
+// time. Game i draws from its own seed (derived from the batch seed and i),
+// so the counts do not depend on how many threads share the work nor on
+// which of them plays which game.
 //
 // Tool worlds keep player results and preferences in memory and send no
 // analytics: estimating a level never touches the player's own data.
