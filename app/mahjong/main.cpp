@@ -2,10 +2,14 @@
 //
 //   mahjong [--headless] [--scene NAME] [--frames N] [--script FILE]
 //           [--screenshot FILE] [--data-dir DIR] [--size WxH] [--seed N]
-//           [--level MAPID]
+//           [--level MAPID] [--content-url URL]
 //
 // Without --scene the game opens straight into a level of the built-in
 // layouts: MAPID, or the first level of the first chapter.
+//
+// --content-url URL names the content server for this run, over the
+// setting "contentBaseUrl" of settings.json (an empty URL: no server, the
+// packs built into the game only).
 //
 // --seed N seeds the game's one random source so a run can be repeated.
 // The diagnostic log also goes to mahjong.log in the persistent data folder.
@@ -28,6 +32,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/MediaRuntime.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Settings.h"
 #include "engine/ui/ScriptDriver.h"
 #include "game/menus/SampleScene.h"
 #include "game/tools/ai/AIScene.h"
@@ -80,6 +85,7 @@ int main(int argc, char** argv) {
     else if (a == "--script" && value(v)) script = v;
     else if (a == "--screenshot" && value(v)) screenshot = v;
     else if (a == "--data-dir" && value(v)) engine::platform::SetPersistentDataPath(v);
+    else if (a == "--content-url" && value(v)) engine::Settings::Override(engine::Settings::kContentBaseUrl, v);
     else if (a == "--size" && value(v)) {
       if (std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 || width > 8192 ||
           height > 8192)

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/WebClient.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Settings.h"
 #include "game/content/Resources2.h"
 
 namespace {
@@ -28,7 +29,8 @@ const char* kUsage =
     "              WebCache, Updatable_Resources, Updatable_StreamingAsset, or a number\n"
     "  --type      text (default), bytes, textasset, texts (all text objects of a\n"
     "              pack), texture, sound, pack, atlas\n"
-    "  --base-url  the content server: web and content-pack base path\n"
+    "  --base-url  the content server: web and content-pack base path (default: the\n"
+    "              setting \"contentBaseUrl\"; empty: the embedded copies only)\n"
     "  --data-dir  the persistent data folder (the device cache)\n"
     "  --timeout   give up after S seconds (default 60)\n"
     "IDs of objects in packs read \"[group:]pack[|object[|subobject]]\".\n";
@@ -145,6 +147,8 @@ int Get(const std::vector<std::string>& argv) {
     return tools::UsageError("content", "unknown --location '" + *args.Value("location") + "'");
   const std::string type = args.Value("type").value_or("text");
   if (auto dir = args.Value("data-dir")) engine::platform::SetPersistentDataPath(*dir);
+  // Read while the log still echoes, so a bad settings file is seen even on success.
+  engine::Settings::Value(engine::Settings::kContentBaseUrl);
 
   // A headless world on the real clock: time limits mean what they say.
   engine::SetLogEcho(false);
@@ -153,7 +157,7 @@ int Get(const std::vector<std::string>& argv) {
   options.clock = std::make_shared<engine::RealClock>();
   engine::App app(options);
   R2_Config config;
-  config.urlConfig = std::make_shared<R2_URLConfig>();
+  config.urlConfig = R2_URLConfig::FromSettings();  // after --data-dir: its settings count
   if (auto base = args.Value("base-url")) {
     config.urlConfig->webPath = *base;
     config.urlConfig->assetBundlePath = *base;

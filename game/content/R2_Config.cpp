@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Settings.h"
 #include "game/content/R2_State.h"
 
 namespace {
@@ -41,6 +42,13 @@ std::string R2_URLConfig::ValidateURL(const std::string& url) {
   s = first == std::string::npos ? "" : s.substr(first, last - first + 1);
   if (s.empty() || s.back() != '/') s += '/';
   return s;
+}
+
+std::shared_ptr<R2_URLConfig> R2_URLConfig::FromSettings() {
+  auto c = std::make_shared<R2_URLConfig>();
+  c->assetBundlePath = engine::Settings::Value(engine::Settings::kContentBaseUrl);
+  c->webPath = c->assetBundlePath;
+  return c;
 }
 
 std::string R2_URLConfig::GetBasePath(R2_AssetLocation loc) {

@@ -5,6 +5,8 @@
 // first use (the local cache lives under the persistent data folder).
 // R2_Config carries the limits and the default paths of one facade.
 // R2_Platform names the platform folder of content packs ("Linux" here).
+// The content server's base URL is the setting "contentBaseUrl", never
+// compiled in: R2_URLConfig::FromSettings.
 #pragma once
 
 #include <memory>
@@ -29,6 +31,9 @@ class R2_URLConfig : public R2_CustomURL {
   std::string GetBasePath(R2_AssetLocation loc) override;
   // "\" to "/", blanks trimmed, a final "/" added.
   static std::string ValidateURL(const std::string& url);
+  // This run's default paths: the content server of the settings as web and
+  // content-pack base; with none set, both empty (embedded copies only).
+  static std::shared_ptr<R2_URLConfig> FromSettings();
 
   bool validated = false;
 };

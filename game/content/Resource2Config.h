@@ -1,6 +1,7 @@
 // Content layer: the configuration component of the first scene. On
 // creation it hands its Config to the facade (which also makes its URL set
-// the shared default of every request).
+// the shared default of every request). Without URL paths of its own it
+// takes the content server from the settings.
 #pragma once
 
 #include "engine/core/Component.h"
