@@ -16,13 +16,8 @@ done
 "$tools" lzma decompress "$work/out/server/unc/Linux/Linux.z" "$work/manifest.c" || fail "lzma decompress"
 "$tools" lzma decompress "$work/out/hashes.json" "$work/bad" 2>/dev/null && fail "a bad container unpacked"
 
-"$tools" serve "$work/out/server" --port 0 --quiet > "$work/serve.txt" 2>&1 &
-pid=$!
-i=0
-while ! grep -q "serving" "$work/serve.txt" 2>/dev/null; do
-  i=$((i + 1)); [ $i -gt 200 ] && fail "server did not start"; sleep 0.05
-done
-url=$(sed -n 's/.* at //p' "$work/serve.txt")
+. "$(dirname "$0")/content_server.sh"
+start_server "$tools" "$work/out/server" "$work" --quiet
 
 get() { "$tools" content get "$@" --base-url "$url" --data-dir "$work/device"; }
 get groupconfig > "$work/table.txt" || fail "content get groupconfig"

@@ -1,0 +1,190 @@
+# Gathers the sources of the game's content packs into OUT, one folder per
+# pack, and writes OUT/packs.json for `mahjong-tools pack`. Run by the build
+# (assets/packs.cmake):
+#
+#   cmake -DRESOURCES=<built resources> -DLAYOUTS=<layout folder>
+#         -DCHAPTERS=<chapter table> -DTILESETS=1,2 -DBACKGROUNDS=1,2
+#         -DMUSIC=stem,stem -DOUT=<folder> -P stage.cmake
+#
+# Packs, by the ids the game asks for:
+#   groupconfig             the chapter table, text "groupconfig"
+#   mapdata/<chapter>       the chapter's layouts, texts "map_<id>" (name lower-cased)
+#   tileset/<id>            record "TileSet" naming the pictures Base, face_0..
+#   background/<id>         record "Background" naming the pictures TOP, BOT
+#   audio/<track>           the music track, sound "<track>"
+#   preview_theme_setting   record "ThemePreviewAsset": tile set and background
+#                           previews (pictures tileset_<id>, background_<id>)
+#                           and the music list
+# The same inputs always give the same folder, so the same pack hashes.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(var RESOURCES LAYOUTS CHAPTERS OUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "stage.cmake: -D${var}=... is missing")
+  endif()
+  get_filename_component(${var} "${${var}}" ABSOLUTE)
+endforeach()
+string(REPLACE "," ";" TILESETS "${TILESETS}")
+string(REPLACE "," ";" BACKGROUNDS "${BACKGROUNDS}")
+string(REPLACE "," ";" MUSIC "${MUSIC}")
+
+file(REMOVE_RECURSE ${OUT})  # nothing stale from an earlier table or art set
+file(MAKE_DIRECTORY ${OUT})
+set(packs_json "")
+
+function(stage src dst)
+  if(NOT EXISTS ${src})
+    message(FATAL_ERROR "content pack source missing: ${src}")
+  endif()
+  get_filename_component(dir ${dst} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY_FILE ${src} ${dst})
+endfunction()
+
+# Appends one entry to packs.json: a pack made of the folder OUT/<name>,
+# with `record` (a file name) read as a typed record of `type` when given.
+macro(add_pack name record type)
+  if(NOT packs_json STREQUAL "")
+    string(APPEND packs_json ",\n")
+  endif()
+  string(APPEND packs_json "  {\"name\": \"${name}\", \"dir\": \"${name}\"")
+  if(NOT "${record}" STREQUAL "")
+    string(APPEND packs_json ", \"records\": [{\"file\": \"${record}\", \"type\": \"${type}\"}]")
+  endif()
+  string(APPEND packs_json "}")
+endmacro()
+
+# The chapter table, read as the game reads it: names on the first line
+# (empty cells dropped), then one map id per column and line; cells are
+# trimmed, cells that are not whole numbers and surplus columns are skipped.
+file(READ ${CHAPTERS} table)
+if(table MATCHES ";")
+  message(FATAL_ERROR "${CHAPTERS}: a \";\" cannot be part of a chapter name or a map id")
+endif()
+string(REPLACE "\r" "" table "${table}")
+string(REPLACE "\n" ";" lines "${table}")
+set(names)
+set(first TRUE)
+foreach(line IN LISTS lines)
+  string(REPLACE "\t" ";" cells "${line}")
+  set(col 0)
+  foreach(cell IN LISTS cells)
+    string(STRIP "${cell}" cell)
+    if(first)
+      if(NOT cell STREQUAL "")
+        list(APPEND names "${cell}")
+      endif()
+    else()
+      list(LENGTH names count)
+      if(col LESS count AND cell MATCHES "^[0-9]+$")
+        list(GET names ${col} name)
+        string(REGEX REPLACE "^0+([0-9])" "\\1" cell "${cell}")
+        string(MD5 key "${name}")  # a variable name for any chapter name
+        list(APPEND maps_${key} ${cell})
+      endif()
+    endif()
+    math(EXPR col "${col} + 1")
+  endforeach()
+  set(first FALSE)
+endforeach()
+
+stage(${CHAPTERS} ${OUT}/groupconfig/groupconfig.tsv)
+add_pack(groupconfig "" "")
+
+list(REMOVE_DUPLICATES names)  # two columns of one name feed one chapter
+foreach(name IN LISTS names)
+  string(MD5 key "${name}")
+  if(NOT DEFINED maps_${key})
+    continue()  # a name without maps is no chapter
+  endif()
+  if(NOT name MATCHES "^[A-Za-z0-9_.-]+$" OR name MATCHES "^\\.\\.?$")
+    message(FATAL_ERROR "${CHAPTERS}: chapter \"${name}\" cannot name a content pack "
+                        "(letters, digits, \"_\", \"-\" and \".\" only)")
+  endif()
+  string(TOLOWER "mapdata/${name}" pack)
+  file(MAKE_DIRECTORY ${OUT}/${pack})
+  foreach(id IN LISTS maps_${key})
+    if(EXISTS ${LAYOUTS}/map_${id}.json)
+      stage(${LAYOUTS}/map_${id}.json ${OUT}/${pack}/map_${id}.json)
+    else()
+      message(WARNING "chapter ${name} lists map ${id}, but there is no layout "
+                      "${LAYOUTS}/map_${id}.json; ${pack} goes without it")
+    endif()
+  endforeach()
+  add_pack(${pack} "" "")
+endforeach()
+
+set(tile_previews "")
+foreach(id IN LISTS TILESETS)
+  set(src ${RESOURCES}/tilesets/${id})
+  set(dst ${OUT}/tileset/${id})
+  stage(${src}/Base.png ${dst}/Base.png)
+  file(GLOB faces RELATIVE ${src} ${src}/face_*.png)
+  if(NOT faces)
+    message(FATAL_ERROR "tile set ${id} has no face pictures in ${src}")
+  endif()
+  list(SORT faces COMPARE NATURAL)  # face_2 before face_10: cards in face order
+  set(cards "")
+  foreach(face IN LISTS faces)
+    stage(${src}/${face} ${dst}/${face})
+    string(REGEX REPLACE "\\.png$" "" object ${face})
+    if(NOT cards STREQUAL "")
+      string(APPEND cards ",")
+    endif()
+    string(APPEND cards "\"${object}\"")
+  endforeach()
+  file(WRITE ${dst}/tileset_${id}.json "{\"Id\":${id},\"Base\":\"Base\",\"cards\":[${cards}]}\n")
+  add_pack(tileset/${id} tileset_${id}.json TileSet)
+
+  stage(${src}/preview.png ${OUT}/preview_theme_setting/tileset_${id}.png)
+  if(NOT tile_previews STREQUAL "")
+    string(APPEND tile_previews ",")
+  endif()
+  string(APPEND tile_previews "{\"id\":${id},\"previewSprite\":\"tileset_${id}\"}")
+endforeach()
+
+set(bg_previews "")
+foreach(id IN LISTS BACKGROUNDS)
+  set(src ${RESOURCES}/backgrounds/${id})
+  set(dst ${OUT}/background/${id})
+  stage(${src}/TOP.png ${dst}/TOP.png)
+  stage(${src}/BOT.png ${dst}/BOT.png)
+  file(WRITE ${dst}/background_${id}.json "{\"Id\":${id},\"TOP\":\"TOP\",\"BOT\":\"BOT\"}\n")
+  add_pack(background/${id} background_${id}.json Background)
+
+  stage(${src}/preview.png ${OUT}/preview_theme_setting/background_${id}.png)
+  if(NOT bg_previews STREQUAL "")
+    string(APPEND bg_previews ",")
+  endif()
+  string(APPEND bg_previews "{\"id\":${id},\"previewSprite\":\"background_${id}\"}")
+endforeach()
+
+# Music: the list shows "Bamboo Garden" for the track file bamboo_garden, and
+# the game asks for "audio/" + the shown name lower-cased, blanks as "_".
+set(audio_names "")
+foreach(stem IN LISTS MUSIC)
+  stage(${RESOURCES}/audio/${stem}.wav ${OUT}/audio/${stem}/${stem}.wav)
+  add_pack(audio/${stem} "" "")
+  string(REPLACE "_" ";" words "${stem}")
+  set(shown "")
+  foreach(w IN LISTS words)
+    string(SUBSTRING "${w}" 0 1 head)
+    string(SUBSTRING "${w}" 1 -1 tail)
+    string(TOUPPER "${head}" head)
+    if(NOT shown STREQUAL "")
+      string(APPEND shown " ")
+    endif()
+    string(APPEND shown "${head}${tail}")
+  endforeach()
+  if(NOT audio_names STREQUAL "")
+    string(APPEND audio_names ",")
+  endif()
+  string(APPEND audio_names "\"${shown}\"")
+endforeach()
+
+file(WRITE ${OUT}/preview_theme_setting/preview_theme_setting.json
+  "{\"tileSetPreview\":[${tile_previews}],\"bgPreview\":[${bg_previews}],"
+  "\"audiosName\":[${audio_names}]}\n")
+add_pack(preview_theme_setting preview_theme_setting.json ThemePreviewAsset)
+
+file(WRITE ${OUT}/packs.json "{\"group\": \"\", \"packs\": [\n${packs_json}\n]}\n")
