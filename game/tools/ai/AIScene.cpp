@@ -28,10 +28,11 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::ui::TextAlign;
 
-// The panel takes the top of the 1080x1920 canvas; the board gets the band
-// below it, given as fractions of the screen height from the top.
+// The panel takes the top of the canvas (1080 wide; 1920 high on a 9:16
+// screen, more on a taller one); the board gets the band below it.
 constexpr float kPanelHeight = 760;
-constexpr float kBandTop = 0.42f, kBandBottom = 0.98f;
+constexpr float kBandGap = 40;        // canvas units between panel and board
+constexpr float kBandBottom = 0.98f;  // share of the screen height, from the top
 
 void EnsureChapters() {
   GameConfig* config = GameConfig::Instance();
@@ -54,6 +55,7 @@ bool HasLayout(int mapId) {
 class BoardFrame : public engine::Component {
  public:
   engine::Ref<GameViewManager> board;
+  engine::Ref<engine::ui::Canvas> canvas;  // where the panel is
 
  protected:
   // Subscribed at Start, after the board view's own OnEnable: the view has
@@ -80,14 +82,16 @@ class BoardFrame : public engine::Component {
     const float aspect = cam->aspect();
     const float w = std::max(0.0f, view->targetBounds.size.x - view->Margin.x);
     const float h = std::max(0.0f, view->targetBounds.size.y - view->Margin.y);
-    const float band = kBandBottom - kBandTop;
+    const float canvasHeight = canvas ? canvas->size().y : 1920.0f;
+    const float top = std::min(0.8f, (kPanelHeight + kBandGap) / std::max(canvasHeight, 1.0f));
+    const float band = kBandBottom - top;
     // Half-height of the camera that fits the board (and a small border)
     // into the band, whichever of width and height decides.
     const float half =
         std::max({(h + 1.0f) / (2 * band), (w + 0.5f) / (2 * aspect), GameViewManager::MinCamSize});
     view->Margin = {2 * aspect * half - w, 2 * half - h};
     // The band's centre lies below the screen's by this share of the height.
-    view->marginY = (0.5f * (kBandTop + kBandBottom) - 0.5f) * 2 * half;
+    view->marginY = (0.5f * (top + kBandBottom) - 0.5f) * 2 * half;
     const engine::Vec3 c = view->targetBounds.center;
     cam->SetOrthographicSize(half);
     cam->transform()->SetPosition({c.x, c.y + view->marginY, c.z});
@@ -149,10 +153,11 @@ void Build(engine::Scene) {
   cam->SetOrthographicSize(9.6f);
   cam->SetBackgroundColor(Color{0.05f, 0.16f, 0.13f, 1});
   GameViewManager* board = GameViewManager::Create(cam);
-  GameObject::Create("BoardFrame")->AddComponent<BoardFrame>()->board = board;
+  auto* frame = GameObject::Create("BoardFrame")->AddComponent<BoardFrame>();
+  frame->board = board;
 
   auto* canvasGo = GameObject::Create("Canvas");
-  canvasGo->AddComponent<engine::ui::Canvas>();
+  frame->canvas = canvasGo->AddComponent<engine::ui::Canvas>();
   auto* panel = play_ui::Panel(canvasGo, "Panel", {0.5f, 1}, {0, 0}, {1080, kPanelHeight},
                                play_ui::palette::Bar, 0, {0.5f, 1})
                     ->gameObject();
