@@ -11,7 +11,9 @@
 // setting "contentBaseUrl" of settings.json (an empty URL: no server, the
 // packs built into the game only).
 //
-// --seed N seeds the game's one random source so a run can be repeated.
+// --seed N seeds the game's one random source so a run can be repeated;
+// without it every start draws a fresh seed (deals must differ from one
+// launch to the next) and logs it, so any run can still be repeated.
 // The diagnostic log also goes to mahjong.log in the persistent data folder.
 //
 // --headless runs without a window at full speed (a manual clock moving
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/mahjong/GalleryScene.h"
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
   std::string scene, script, screenshot;
   int width = 540, height = 960;
   long long level = 0;
+  std::optional<uint64_t> seed;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -76,7 +80,7 @@ int main(int argc, char** argv) {
       frames = long(n);
     } else if (a == "--seed" && value(v)) {
       if (!ParseNumber(v, 0, (1LL << 62), n)) return Usage("--seed wants a whole number, not " + v);
-      engine::RandomSeed(uint64_t(n));
+      seed = uint64_t(n);
     }
     else if (a == "--level" && value(v)) {
       if (!ParseNumber(v, 1, 1LL << 30, level)) return Usage("--level wants a level id, not " + v);
@@ -94,6 +98,12 @@ int main(int argc, char** argv) {
   }
 
   engine::OpenLogFile((engine::platform::PersistentDataPath() / "mahjong.log").string());
+  if (!seed) {
+    std::random_device entropy;
+    seed = (uint64_t(entropy()) << 32 | entropy()) & ((1ULL << 62) - 1);
+  }
+  engine::RandomSeed(*seed);
+  engine::Log("Random seed: " + std::to_string(*seed));
   mahjong::RegisterGalleryScene();
   game_scene::RegisterSampleScene();
   ai_scene::RegisterAIScene();

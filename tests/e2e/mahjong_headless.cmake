@@ -12,3 +12,8 @@ add_test(NAME e2e_mahjong_bad_frames
     -P ${CMAKE_CURRENT_LIST_DIR}/support/expect_exit.cmake --headless --frames 12abc)
 set_tests_properties(e2e_mahjong_headless_frames e2e_mahjong_unknown_scene e2e_mahjong_bad_frames
   PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software")
+add_test(NAME e2e_mahjong_fresh_seed_each_start
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:mahjong> -DDATA=${CMAKE_CURRENT_BINARY_DIR}/e2e-data/seed
+    -P ${CMAKE_CURRENT_LIST_DIR}/support/expect_fresh_seed.cmake)
+set_tests_properties(e2e_mahjong_fresh_seed_each_start
+  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software")
