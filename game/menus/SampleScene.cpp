@@ -33,17 +33,6 @@ using engine::ui::VisualProperty;
 
 thread_local int tPendingLevel = 0;
 
-// The chapter table comes with the boot once content packs exist; until
-// then the scene reads the built-in copy itself.
-void EnsureChapters() {
-  GameConfig* config = GameConfig::Instance();
-  if (!config->groups.empty()) return;
-  if (auto text = engine::resources::LoadText("groupconfig"))
-    config->Init(*text);
-  else
-    engine::LogError("Error group : no built-in chapter table");
-}
-
 // Starts the pending level once the scene is awake.
 class LevelStarter : public engine::Component {
  public:
@@ -203,6 +192,17 @@ void StartLevel(int mapId) {
   if (!menu->curChapter || !menu->curChapter->Contains(mapId))
     menu->curChapter = GameConfig::Instance()->getGroupWithMapId(mapId);
   GameControl::Instance()->NotifyLoadMap(mapId);
+}
+
+// The chapter table comes with the boot once content packs exist; until
+// then the scenes read the built-in copy themselves.
+void EnsureChapters() {
+  GameConfig* config = GameConfig::Instance();
+  if (!config->groups.empty()) return;
+  if (auto text = engine::resources::LoadText("groupconfig"))
+    config->Init(*text);
+  else
+    engine::LogError("Error group : no built-in chapter table");
 }
 
 }  // namespace game_scene

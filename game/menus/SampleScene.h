@@ -10,6 +10,10 @@ namespace game_scene {
 // Registers "SampleScene" and the scripted driver's play commands.
 void RegisterSampleScene();
 
+// Reads the built-in chapter table into GameConfig unless it has chapters
+// already (the boot will hand it the packed one).
+void EnsureChapters();
+
 // The first level of the first chapter of the built-in chapter table (0
 // when there is none).
 int FirstLevel();

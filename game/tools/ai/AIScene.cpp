@@ -15,6 +15,7 @@
 #include "engine/ui/ScriptDriver.h"
 #include "game/menus/MenuCanvasManager.h"
 #include "game/play/GameControl.h"
+#include "game/menus/SampleScene.h"
 #include "game/play/UiKit.h"
 #include "game/progress/GameConfig.h"
 #include "game/tools/ai/AIManager.h"
@@ -33,15 +34,6 @@ using engine::ui::TextAlign;
 constexpr float kPanelHeight = 760;
 constexpr float kBandGap = 40;        // canvas units between panel and board
 constexpr float kBandBottom = 0.98f;  // share of the screen height, from the top
-
-void EnsureChapters() {
-  GameConfig* config = GameConfig::Instance();
-  if (!config->groups.empty()) return;
-  if (auto text = engine::resources::LoadText("groupconfig"))
-    config->Init(*text);
-  else
-    engine::LogError("Error group : no built-in chapter table");
-}
 
 bool HasLayout(int mapId) {
   return mapId > 0 && engine::resources::Find("map/map_" + std::to_string(mapId)).has_value();
@@ -147,7 +139,7 @@ class SpeedLabel : public engine::Component {
 };
 
 void Build(engine::Scene) {
-  EnsureChapters();
+  game_scene::EnsureChapters();
   if (engine::Display* d = engine::Display::Get()) d->SetClearColor(Color{0.05f, 0.16f, 0.13f, 1});
   auto* cam = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
   cam->SetOrthographicSize(9.6f);
@@ -276,7 +268,7 @@ bool ExpectResultsCommand(engine::script::Context& c) {
 }  // namespace
 
 int DefaultLevel() {
-  EnsureChapters();
+  game_scene::EnsureChapters();
   const int edited = GameControl::Instance()->lastEditMap;
   if (HasLayout(edited)) return edited;
   auto first = GameConfig::Instance()->getGroup(1);
