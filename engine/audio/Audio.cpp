@@ -84,13 +84,13 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string_view bytes, std::str
   c->name_ = std::move(name);
   c->bytes_.assign(bytes);
   // The length from a WAV header without the mixer (silent runs need it).
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buf = nullptr;
   Uint32 len = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(c->bytes_.data(), int(c->bytes_.size()));
-  if (rw && SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
-    int frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frame > 0 && spec.freq > 0) c->length_ = float(len / Uint32(frame)) / float(spec.freq);
+  if (rw && SDL_LoadWAV_RW(rw, 1, &format, &buf, &len)) {
+    int frame = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+    if (frame > 0 && format.freq > 0) c->length_ = float(len / Uint32(frame)) / float(format.freq);
     SDL_FreeWAV(buf);
   }
   if (!c->EnsureDecoded() && Audio::available()) {

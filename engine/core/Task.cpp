@@ -62,8 +62,8 @@ using detail::WaitSpec;
 namespace {
 detail::WaitAwaiter Make(WaitSpec::Kind kind, double until = 0) {
   detail::WaitAwaiter a;
-  a.spec.kind = kind;
-  a.spec.until = until;
+  a.wait.kind = kind;
+  a.wait.until = until;
   return a;
 }
 }  // namespace
@@ -83,13 +83,13 @@ detail::WaitAwaiter WaitForEndOfFrame() {
 
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
   auto a = Make(WaitSpec::Kind::Predicate);
-  a.spec.ready = std::move(condition);
+  a.wait.ready = std::move(condition);
   return a;
 }
 
 detail::WaitAwaiter WaitWhile(std::function<bool()> condition) {
   auto a = Make(WaitSpec::Kind::Predicate);
-  a.spec.ready = [c = std::move(condition)] { return !c || !c(); };
+  a.wait.ready = [c = std::move(condition)] { return !c || !c(); };
   return a;
 }
 

@@ -166,9 +166,9 @@ class TaskHandle {
 
 namespace detail {
 struct WaitAwaiter {
-  WaitSpec spec;
+  WaitSpec wait;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Task::Handle h) { SuspendTask(h.promise().state, h, std::move(spec)); }
+  void await_suspend(Task::Handle h) { SuspendTask(h.promise().state, h, std::move(wait)); }
   void await_resume() const noexcept {}
 };
 }  // namespace detail
