@@ -1,16 +1,8 @@
 # cmake -DEXE=prog -DWANT=code [-DDATA=dir] -P expect_exit.cmake ARGS...
 # Runs prog with ARGS (and --data-dir DATA) and fails unless it exits with
 # WANT and says why on stderr.
-set(args)
-set(take OFF)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE 0 ${last})
-  if(take)
-    list(APPEND args "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} MATCHES "expect_exit\\.cmake$")
-    set(take ON)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/script_args.cmake)
+script_args(args)
 if(DATA)
   list(APPEND args --data-dir ${DATA})
 endif()

@@ -1,16 +1,8 @@
 # cmake -DEXE=prog -DCOMMAND=name -P expect_usage_error.cmake ARGS...
 # Runs "prog name ARGS" and fails unless it exits 2 with exactly one line
 # "mahjong-tools name: why" on stderr and nothing on stdout.
-set(args)
-set(take OFF)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE 0 ${last})
-  if(take)
-    list(APPEND args "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} MATCHES "expect_usage_error\\.cmake$")
-    set(take ON)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/script_args.cmake)
+script_args(args)
 execute_process(COMMAND ${EXE} ${COMMAND} ${args} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code STREQUAL "2")
   message(FATAL_ERROR "${COMMAND} ${args}: exit ${code}, wanted 2\n${err}")
