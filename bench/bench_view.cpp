@@ -96,6 +96,15 @@ void RunLevel(benchmark::State& state, Setup setup, Play play) {
   GameControl& control = *GameControl::Instance();
   app.RunUntil([&] { return control.started; }, 600);  // the opening slide-in
   GameViewManager* board = GameViewManager::Instance();
+  // The first drawn frames upload every texture and compile the driver's
+  // shaders; a player pays that once at start, so it is not a frame of play.
+  if (mode != kUpdateOnly) {
+    for (int i = 0; i < 30; ++i) {
+      app.Step();
+      Display::Get()->DrawFrame();
+      Display::Get()->Finish();
+    }
+  }
 
   std::vector<double> ms;
   int64_t frame = 0;
