@@ -210,36 +210,35 @@ Tweener Tween::Custom(std::function<void()> start, std::function<void(float)> ap
   return Tweener(Add(std::move(start), std::move(apply), duration));
 }
 
-Tweener Tween::Move(Transform* t, Vec3 end, float duration) {
-  Tweener tw = To(std::function<Vec3()>([t] { return t->position(); }),
-                  std::function<void(Vec3)>([t](Vec3 p) { t->SetPosition(p); }), end, duration);
+template <class V>
+Tweener Tween::OfTransform(Transform* t, std::function<V()> get, std::function<void(V)> set, V end,
+                           float duration) {
+  Tweener tw = To(std::move(get), std::move(set), end, duration);
   tw.s_->targetKey = t;
   return OnTransform(t, tw);
+}
+
+Tweener Tween::Move(Transform* t, Vec3 end, float duration) {
+  return OfTransform<Vec3>(t, [t] { return t->position(); }, [t](Vec3 p) { t->SetPosition(p); }, end,
+                           duration);
 }
 Tweener Tween::LocalMove(Transform* t, Vec3 end, float duration) {
-  Tweener tw = To(std::function<Vec3()>([t] { return t->localPosition(); }),
-                  std::function<void(Vec3)>([t](Vec3 p) { t->SetLocalPosition(p); }), end, duration);
-  tw.s_->targetKey = t;
-  return OnTransform(t, tw);
+  return OfTransform<Vec3>(
+      t, [t] { return t->localPosition(); }, [t](Vec3 p) { t->SetLocalPosition(p); }, end, duration);
 }
 Tweener Tween::Scale(Transform* t, Vec3 end, float duration) {
-  Tweener tw = To(std::function<Vec3()>([t] { return t->localScale(); }),
-                  std::function<void(Vec3)>([t](Vec3 s) { t->SetLocalScale(s); }), end, duration);
-  tw.s_->targetKey = t;
-  return OnTransform(t, tw);
+  return OfTransform<Vec3>(t, [t] { return t->localScale(); }, [t](Vec3 s) { t->SetLocalScale(s); },
+                           end, duration);
 }
 Tweener Tween::Scale(Transform* t, float end, float duration) { return Scale(t, Vec3(end, end, end), duration); }
 Tweener Tween::Rotate(Transform* t, float endDegrees, float duration) {
-  Tweener tw = To(std::function<float()>([t] { return t->rotation(); }),
-                  std::function<void(float)>([t](float r) { t->SetRotation(r); }), endDegrees, duration);
-  tw.s_->targetKey = t;
-  return OnTransform(t, tw);
+  return OfTransform<float>(t, [t] { return t->rotation(); }, [t](float r) { t->SetRotation(r); },
+                            endDegrees, duration);
 }
 Tweener Tween::LocalRotate(Transform* t, float endDegrees, float duration) {
-  Tweener tw = To(std::function<float()>([t] { return t->localRotation(); }),
-                  std::function<void(float)>([t](float r) { t->SetLocalRotation(r); }), endDegrees, duration);
-  tw.s_->targetKey = t;
-  return OnTransform(t, tw);
+  return OfTransform<float>(
+      t, [t] { return t->localRotation(); }, [t](float r) { t->SetLocalRotation(r); }, endDegrees,
+      duration);
 }
 
 int Tween::Kill(const TweenId& idOrTarget, bool complete) {

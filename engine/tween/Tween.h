@@ -119,6 +119,13 @@ class Tween {
 
   // Called by the App once a frame.
   static void UpdateAll();
+
+ private:
+  // The transform shortcuts: a tween of one transform value, keyed and
+  // targeted by that transform.
+  template <class V>
+  static Tweener OfTransform(Transform* t, std::function<V()> get, std::function<void(V)> set, V end,
+                             float duration);
 };
 
 }  // namespace engine

@@ -6,30 +6,17 @@
 #include "engine/assets/PackManifest.h"
 #include "engine/assets/PackObjects.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "tests/support/Png.h"
 
 namespace {
 
 using namespace engine::assets;
 
-std::string Png(uint32_t w, uint32_t h) {
-  std::string s("\x89PNG\r\n\x1a\n", 8);
-  auto be32 = [&](uint32_t v) {
-    for (int i = 3; i >= 0; --i) s.push_back(char((v >> (8 * i)) & 0xff));
-  };
-  be32(13);
-  s += "IHDR";
-  be32(w);
-  be32(h);
-  s += std::string("\x08\x06\x00\x00\x00", 5);
-  be32(0);  // crc, not checked
-  return s;
-}
-
 std::vector<PackObject> SampleObjects() {
   return {
       {"map_5001", PackObjectType::Text, "", R"({"layers":1})"},
       {"raw", PackObjectType::Bytes, "", std::string("\0\1\2", 3)},
-      {"sheet", PackObjectType::Image, "", Png(64, 32)},
+      {"sheet", PackObjectType::Image, "", testing_support::PngHeader(64, 32)},
       {"tileset3", PackObjectType::Record, "TileSet", R"({"Id":3})"},
   };
 }
@@ -179,15 +166,15 @@ TEST(PackManifest, RefusesBadListings) {
 }
 
 TEST(PackObjects, PicturesAndSoundsAreCheckedBeforeUse) {
-  auto img = DecodeImage("sheet", Png(64, 32));
+  auto img = DecodeImage("sheet", testing_support::PngHeader(64, 32));
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width, 64);
   EXPECT_EQ(img->height, 32);
   std::string error;
   EXPECT_FALSE(DecodeImage("x", "GIF89a....................", &error));
-  EXPECT_FALSE(DecodeImage("x", Png(0, 10)));
-  EXPECT_FALSE(DecodeImage("x", Png(70000, 10)));
-  EXPECT_FALSE(DecodeImage("x", Png(10, 10).substr(0, 20)));
+  EXPECT_FALSE(DecodeImage("x", testing_support::PngHeader(0, 10)));
+  EXPECT_FALSE(DecodeImage("x", testing_support::PngHeader(70000, 10)));
+  EXPECT_FALSE(DecodeImage("x", testing_support::PngHeader(10, 10).substr(0, 20)));
   EXPECT_TRUE(DecodeSound("s", std::string("RIFF\0\0\0\0WAVEfmt ", 16)));
   EXPECT_TRUE(DecodeSound("s", "OggS...."));
   EXPECT_FALSE(DecodeSound("s", "ID3....."));

@@ -3,24 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/content/ContentFixture.h"
+#include "tests/support/Png.h"
 
 namespace {
 
 using namespace content_test;
 using testing_support::WriteAll;
-
-std::string Png(uint32_t w, uint32_t h) {
-  std::string s("\x89PNG\r\n\x1a\n", 8);
-  auto be32 = [&](uint32_t v) {
-    for (int i = 3; i >= 0; --i) s.push_back(char((v >> (8 * i)) & 0xff));
-  };
-  be32(13);
-  s += "IHDR";
-  be32(w);
-  be32(h);
-  s += std::string("\x08\x06\x00\x00\x00\x00\x00\x00\x00", 9);
-  return s;
-}
 
 const std::string kWav = std::string("RIFF\0\0\0\0WAVEfmt ", 16);
 
@@ -47,7 +35,7 @@ class Types : public ContentTest {};
 
 TEST_F(Types, PacksDeliverPicturesSoundsRecordsAndAtlases) {
   Build({{"tileset/7",
-          {{"faces", PackObjectType::Image, "", Png(64, 80)},
+          {{"faces", PackObjectType::Image, "", testing_support::PngHeader(64, 80)},
            {"set", PackObjectType::Record, "FaceSet", R"({"Id":7,"faces":"faces"})"},
            {"broken", PackObjectType::Record, "FaceSet", R"({"Id":8,"faces":"nothere"})"},
            {"click", PackObjectType::Sound, "", kWav},
@@ -83,11 +71,11 @@ TEST_F(Types, PacksDeliverPicturesSoundsRecordsAndAtlases) {
 }
 
 TEST_F(Types, PicturesAndSoundsFromFilesTheWebAndTheApplication) {
-  WriteAll(data_ / "photo.png", Png(10, 20));
+  WriteAll(data_ / "photo.png", testing_support::PngHeader(10, 20));
   WriteAll(data_ / "notapicture.png", "hello");
   WriteAll(data_ / "tap.wav", kWav);
-  WriteAll(serverDir_ / "remote.png", Png(3, 4));
-  WriteAll(share_ / "Resources/pictures/logo.png", Png(5, 6));
+  WriteAll(serverDir_ / "remote.png", testing_support::PngHeader(3, 4));
+  WriteAll(share_ / "Resources/pictures/logo.png", testing_support::PngHeader(5, 6));
   StartWorld();
   Outcome<engine::assets::Image> local, bad, remote, builtIn;
   Outcome<engine::assets::Sound> tap;
