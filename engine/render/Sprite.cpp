@@ -75,6 +75,8 @@ std::vector<std::shared_ptr<Sprite>> SpriteAtlas::Pack(
         atlas.Set(dst.x + dx, dst.y + dy, from.At(sx, sy));
       }
   }
+  // What came from a PNG can be decoded again if ever drawn on its own.
+  for (const auto& s : sprites) s->texture()->ReleasePixels();
   auto texture = Texture::FromImage(std::move(atlas), std::move(textureName));
   std::vector<std::shared_ptr<Sprite>> out;
   for (size_t i = 0; i < sprites.size(); ++i) {

@@ -37,8 +37,16 @@ class Texture {
   int width() const { return image_.width; }
   int height() const { return image_.height; }
   const std::string& name() const { return name_; }
-  bool hasPixels() const { return !image_.rgba.empty(); }
-  const RgbaImage& image() const { return image_; }  // no pixels once dropped
+
+  // Pixels. A texture made from a PNG keeps the PNG and decodes it when its
+  // pixels are first needed (a drawing, image()), so a picture loaded but
+  // never shown (another screen's artwork) holds only its file's bytes.
+  bool hasPixels() const;       // in memory, or decodable from its PNG
+  const RgbaImage& image() const;  // decoded if need be; no pixels once dropped for good
+  bool pixelsInMemory() const { return !image_.rgba.empty(); }
+  // Forgets decoded pixels that can be decoded again; false (kept) when
+  // the texture has no PNG to decode them from.
+  bool ReleasePixels();
   // Unique to this texture in the process, never reused: frames compare
   // textures by it (an address may be reused by a later texture).
   uint64_t serial() const { return serial_; }
@@ -58,7 +66,9 @@ class Texture {
  private:
   Texture() = default;
   void ReleaseGpu();
-  RgbaImage image_;
+  bool Decode() const;  // the PNG into image_; false (logged once) when it cannot be
+  mutable RgbaImage image_;
+  mutable std::string png_;  // the picture as it came, when it came as a PNG
   std::string name_;
   bool smooth_ = true;
   uint64_t serial_ = 0;

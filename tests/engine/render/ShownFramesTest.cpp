@@ -6,6 +6,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/input/MediaRuntime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -156,6 +157,37 @@ TEST(SpriteAtlasPack, CopiesEverySpriteIntoOneTextureWithItsEdgesAround) {
       << "no overlap";
 
   EXPECT_TRUE(SpriteAtlas::Pack({first, nullptr}, "x").empty()) << "a sprite missing";
+}
+
+TEST(PngTextures, DecodeWhenFirstNeededAndLetTheirPixelsGo) {
+  RgbaImage pic;
+  pic.width = 3, pic.height = 5;
+  pic.rgba.assign(3 * 5 * 4, 200);
+  auto t = Texture::FromPng(EncodePng(pic), "pic");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 3);
+  EXPECT_EQ(t->height(), 5);
+  EXPECT_FALSE(t->pixelsInMemory()) << "nothing decoded for a picture not yet used";
+  EXPECT_TRUE(t->hasPixels());
+  EXPECT_EQ(t->image().rgba, pic.rgba);
+  EXPECT_TRUE(t->pixelsInMemory());
+  EXPECT_TRUE(t->ReleasePixels());
+  EXPECT_FALSE(t->pixelsInMemory());
+  EXPECT_EQ(t->image().rgba, pic.rgba) << "decoded again";
+
+  auto made = Texture::FromImage(pic);
+  EXPECT_FALSE(made->ReleasePixels()) << "a made picture has no file to come back from";
+  EXPECT_TRUE(made->pixelsInMemory());
+
+  // A header that promises a picture its body does not hold: the texture
+  // exists, its pixels never come.
+  std::string broken = EncodePng(pic).substr(0, 40);
+  LogCapture log;
+  auto bad = Texture::FromPng(broken, "broken");
+  ASSERT_NE(bad, nullptr);
+  EXPECT_TRUE(bad->image().rgba.empty());
+  EXPECT_FALSE(bad->hasPixels());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot decode broken"));
 }
 
 TEST(WindowTextures, AWindowDropsAPicturesPixelsOnceTheyAreOnTheGpuHeadlessKeepsThem) {
