@@ -66,7 +66,8 @@ std::vector<std::shared_ptr<Sprite>> SpriteAtlas::Pack(
   atlas.width = width, atlas.height = height;
   atlas.rgba.assign(size_t(width) * size_t(height) * 4, 0);
   for (size_t i = 0; i < sprites.size(); ++i) {
-    const RgbaImage& from = sprites[i]->texture()->image();
+    const std::shared_ptr<Texture>& source = sprites[i]->texture();
+    const RgbaImage& from = source->image();
     const PixelRect src = sprites[i]->rect(), dst = at[i];
     for (int dy = -kPad; dy < dst.h + kPad; ++dy)
       for (int dx = -kPad; dx < dst.w + kPad; ++dx) {
@@ -74,9 +75,13 @@ std::vector<std::shared_ptr<Sprite>> SpriteAtlas::Pack(
                   sy = src.y + std::clamp(dy, 0, src.h - 1);
         atlas.Set(dst.x + dx, dst.y + dy, from.At(sx, sy));
       }
+    // What came from a PNG can be decoded again if ever drawn on its own;
+    // let it go once no later sprite is cut from it, so only one source is
+    // decoded at a time beside the atlas.
+    const bool usedLater = std::any_of(sprites.begin() + ptrdiff_t(i) + 1, sprites.end(),
+                                       [&](const auto& s) { return s->texture() == source; });
+    if (!usedLater) source->ReleasePixels();
   }
-  // What came from a PNG can be decoded again if ever drawn on its own.
-  for (const auto& s : sprites) s->texture()->ReleasePixels();
   auto texture = Texture::FromImage(std::move(atlas), std::move(textureName));
   std::vector<std::shared_ptr<Sprite>> out;
   for (size_t i = 0; i < sprites.size(); ++i) {

@@ -41,9 +41,21 @@ std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes, std::string na
   }
   std::shared_ptr<Texture> t(new Texture());
   t->serial_ = NextSerial();
-  t->png_.assign(bytes);
+  t->source_ = [png = std::string(bytes)] { return DecodePng(png); };
   t->image_.width = int(u32(16));
   t->image_.height = int(u32(20));
+  t->name_ = std::move(name);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::FromRecipe(int width, int height,
+                                             std::function<RgbaImage()> make, std::string name) {
+  if (width <= 0 || height <= 0 || !make) return nullptr;
+  std::shared_ptr<Texture> t(new Texture());
+  t->serial_ = NextSerial();
+  t->source_ = [make = std::move(make)]() -> std::optional<RgbaImage> { return make(); };
+  t->image_.width = width;
+  t->image_.height = height;
   t->name_ = std::move(name);
   return t;
 }
@@ -59,18 +71,19 @@ std::shared_ptr<Texture> Texture::LoadResource(std::string_view path) {
 
 bool Texture::Decode() const {
   if (!image_.rgba.empty()) return true;
-  if (png_.empty()) return false;
-  auto img = DecodePng(png_);
-  if (!img || img->width != image_.width || img->height != image_.height) {
+  if (!source_) return false;
+  auto img = source_();
+  if (!img || img->width != image_.width || img->height != image_.height ||
+      img->rgba.size() < size_t(img->width) * size_t(img->height) * 4) {
     LogError("Texture: cannot decode " + name_);
-    png_.clear();  // once is enough
+    source_ = nullptr;  // once is enough
     return false;
   }
   image_.rgba = std::move(img->rgba);
   return true;
 }
 
-bool Texture::hasPixels() const { return !image_.rgba.empty() || !png_.empty(); }
+bool Texture::hasPixels() const { return !image_.rgba.empty() || source_ != nullptr; }
 
 const RgbaImage& Texture::image() const {
   Decode();
@@ -78,7 +91,7 @@ const RgbaImage& Texture::image() const {
 }
 
 bool Texture::ReleasePixels() {
-  if (png_.empty()) return false;
+  if (!source_) return false;
   std::vector<uint8_t>().swap(image_.rgba);
   return true;
 }
@@ -103,7 +116,7 @@ bool Texture::Update(const RgbaImage& image) {
   image_.height = image.height;
   image_.rgba.assign(image.rgba.begin(),
                      image.rgba.begin() + ptrdiff_t(size_t(image.width) * image.height * 4));
-  png_.clear();  // the picture is no longer the file's
+  source_ = nullptr;  // the picture is no longer the file's or the recipe's
   stale_ = true;
   streaming_ = true;
   serial_ = NextSerial();  // a new picture for frames that compare serials

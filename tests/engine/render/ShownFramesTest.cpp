@@ -190,6 +190,42 @@ TEST(PngTextures, DecodeWhenFirstNeededAndLetTheirPixelsGo) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot decode broken"));
 }
 
+TEST(RecipeTextures, AreMadeWhenFirstNeededAndOnceForAPackOfSpritesCutFromThem) {
+  int made = 0;
+  auto recipe = [&made] {
+    ++made;
+    RgbaImage img;
+    img.width = 4, img.height = 2;
+    img.rgba.resize(4 * 2 * 4);
+    for (int x = 0; x < 4; ++x) img.Set(x, 0, {uint8_t(50 * x), 9, 9, 255}), img.Set(x, 1, {1, 2, 3, 4});
+    return img;
+  };
+  auto t = Texture::FromRecipe(4, 2, recipe, "drawn");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 4);
+  EXPECT_EQ(made, 0) << "nothing drawn for a picture not yet used";
+  EXPECT_TRUE(t->hasPixels());
+
+  // Two sprites cut from it: the picture is made once for the pack, and let go after.
+  auto left = Sprite::Create(t, PixelRect{0, 0, 2, 2}), right = Sprite::Create(t, PixelRect{2, 0, 2, 2});
+  auto packed = SpriteAtlas::Pack({left, right}, "atlas");
+  ASSERT_EQ(packed.size(), 2u);
+  EXPECT_EQ(made, 1);
+  EXPECT_FALSE(t->pixelsInMemory());
+  const RgbaImage& atlas = packed[1]->texture()->image();
+  EXPECT_EQ(atlas.At(packed[1]->rect().x + 1, packed[1]->rect().y), (Rgba8{150, 9, 9, 255}));
+  EXPECT_EQ(t->image().At(3, 1), (Rgba8{1, 2, 3, 4})) << "made again when needed";
+  EXPECT_EQ(made, 2);
+
+  // A recipe that gives another size than promised: never pixels, logged.
+  LogCapture log;
+  auto wrong = Texture::FromRecipe(5, 5, recipe, "wrong");
+  EXPECT_TRUE(wrong->image().rgba.empty());
+  EXPECT_FALSE(wrong->hasPixels());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot decode wrong"));
+  EXPECT_EQ(Texture::FromRecipe(0, 3, recipe), nullptr);
+}
+
 TEST(WindowTextures, AWindowDropsAPicturesPixelsOnceTheyAreOnTheGpuHeadlessKeepsThem) {
   for (bool headless : {false, true}) {
     SCOPED_TRACE(headless ? "headless" : "window");
