@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/assets/ContentPack.h"
 
@@ -49,19 +50,39 @@ std::vector<std::shared_ptr<Sprite>> SpriteAtlas::Pack(
     const std::vector<std::shared_ptr<Sprite>>& sprites, std::string textureName) {
   constexpr int kPad = 2;         // extruded edge: bilinear reads at most one texel beyond
   constexpr int kMaxSide = 4096;  // what every renderer we target takes
-  // Shelves, left to right and top to bottom, in the given order.
-  std::vector<PixelRect> at;
-  int x = 0, y = 0, shelf = 0, width = 0;
+  int widest = 0;
   for (const auto& s : sprites) {
     if (!s || !s->texture() || !s->texture()->hasPixels()) return {};
-    const int w = s->rect().w + 2 * kPad, h = s->rect().h + 2 * kPad;
-    if (w > kMaxSide) return {};
-    if (x + w > kMaxSide) x = 0, y += shelf, shelf = 0;
-    at.push_back({x + kPad, y + kPad, s->rect().w, s->rect().h});
-    x += w, shelf = std::max(shelf, h), width = std::max(width, x);
+    widest = std::max(widest, s->rect().w + 2 * kPad);
   }
-  const int height = y + shelf;
-  if (at.empty() || height > kMaxSide) return {};
+  if (sprites.empty() || widest > kMaxSide) return {};
+  // Shelves, left to right and top to bottom, in the given order, no wider
+  // than `limit`; gives the atlas's size.
+  std::vector<PixelRect> at;
+  auto shelve = [&](int limit, int& width, int& height) {  // true: all on one shelf
+    at.clear();
+    int x = 0, y = 0, shelf = 0;
+    width = 0;
+    for (const auto& s : sprites) {
+      const int w = s->rect().w + 2 * kPad, h = s->rect().h + 2 * kPad;
+      if (x + w > limit) x = 0, y += shelf, shelf = 0;
+      at.push_back({x + kPad, y + kPad, s->rect().w, s->rect().h});
+      x += w, shelf = std::max(shelf, h), width = std::max(width, x);
+    }
+    height = y + shelf;
+    return y == 0;
+  };
+  // The shelf width that wastes the fewest pixels: the GPU holds every one.
+  int width = 0, height = 0, best = kMaxSide;
+  int64_t bestArea = INT64_MAX;
+  for (int limit = widest; limit <= kMaxSide; limit += std::max(widest / 8, 1)) {
+    const bool oneShelf = shelve(limit, width, height);
+    if (height <= kMaxSide && int64_t(width) * height < bestArea)
+      bestArea = int64_t(width) * height, best = limit;
+    if (oneShelf) break;  // wider changes nothing
+  }
+  shelve(best, width, height);
+  if (height > kMaxSide) return {};
   RgbaImage atlas;
   atlas.width = width, atlas.height = height;
   atlas.rgba.assign(size_t(width) * size_t(height) * 4, 0);

@@ -157,6 +157,18 @@ TEST(SpriteAtlasPack, CopiesEverySpriteIntoOneTextureWithItsEdgesAround) {
       << "no overlap";
 
   EXPECT_TRUE(SpriteAtlas::Pack({first, nullptr}, "x").empty()) << "a sprite missing";
+
+  // Forty-three tiles of a tile set's shape in one atlas: shelves of the
+  // width that wastes least, not one long strip (the GPU keeps every pixel).
+  RgbaImage face;
+  face.width = 128, face.height = 160;
+  face.rgba.assign(128 * 160 * 4, 90);
+  std::vector<std::shared_ptr<Sprite>> faces(43, Sprite::Create(Texture::FromImage(face)));
+  auto set = SpriteAtlas::Pack(faces, "set");
+  ASSERT_EQ(set.size(), 43u);
+  const auto& whole = *set[0]->texture();
+  EXPECT_LE(int64_t(whole.width()) * whole.height(), int64_t(132 * 164 * 43) * 12 / 10)
+      << whole.width() << "x" << whole.height();
 }
 
 TEST(PngTextures, DecodeWhenFirstNeededAndLetTheirPixelsGo) {
