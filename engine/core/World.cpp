@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Component.h"
@@ -25,6 +26,11 @@ void World::DropImplicit() {
 
 void World::SetCurrent(World* w) {
   t_current = w;
+}
+
+size_t World::NextServiceSlot() {
+  static std::atomic<size_t> slots{0};
+  return slots++;
 }
 
 World& World::Current() {
@@ -77,10 +83,13 @@ void World::Teardown() {
   for (auto& t : tasks_) FinishTaskForTeardown(*t);
   tasks_.clear();
   while (!serviceOrder_.empty()) {
+    // A service's destructor may ask for others: only those still here answer.
+    std::fill(fastServices_.begin(), fastServices_.end(), nullptr);
     const WorldService& last = *serviceOrder_.back();
     services_.erase(std::type_index(typeid(last)));
     serviceOrder_.pop_back();
   }
+  fastServices_.clear();
   services_.clear();
   t_current = previous == this ? nullptr : previous;
 }
