@@ -118,7 +118,12 @@ void World::SyncTree(GameObject* go) {
 void World::SyncComponent(Component* c) {
   if (c->destroyed_) return;
   GameObject* go = c->owner_;
-  auto awake = [&] { return go->activeInHierarchy() && WakeAllowed(go); };
+  // Active in the hierarchy and no builder or destroy above it, in one walk up.
+  auto awake = [&] {
+    for (const GameObject* g = go; g; g = g->parent())
+      if (!g->activeSelf() || g->building_ || g->destroying_) return false;
+    return true;
+  };
   bool active = awake();
   if (active && !c->awoken_) {
     c->awoken_ = true;
