@@ -83,11 +83,14 @@ void World::Teardown() {
   for (auto& t : tasks_) FinishTaskForTeardown(*t);
   tasks_.clear();
   while (!serviceOrder_.empty()) {
-    // A service's destructor may ask for others: only those still here answer.
+    // A service's destructor may ask for others: only those still here
+    // answer, and one it makes anew joins the list, so it is destroyed
+    // outside the list.
     std::fill(fastServices_.begin(), fastServices_.end(), nullptr);
-    const WorldService& last = *serviceOrder_.back();
-    services_.erase(std::type_index(typeid(last)));
+    std::unique_ptr<WorldService> last = std::move(serviceOrder_.back());
     serviceOrder_.pop_back();
+    services_.erase(std::type_index(typeid(*last)));
+    last.reset();
   }
   fastServices_.clear();
   services_.clear();
