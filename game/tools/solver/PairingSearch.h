@@ -160,28 +160,33 @@ class PairingSearch {
     if (literals.empty() || literals.size() > kMaxNogood || literals_ > kMaxLiterals) return;
     std::stable_partition(literals.begin(), literals.end(), [&](int l) { return !IsTrue(l); });
     const size_t id = nogoods_.size();
-    watches_[size_t(literals[0])].push_back(id);
-    if (literals.size() > 1) watches_[size_t(literals[1])].push_back(id);
+    watches_[size_t(literals[0])].push_back(uint32_t(id));
+    if (literals.size() > 1) watches_[size_t(literals[1])].push_back(uint32_t(id));
     literals_ += literals.size();
-    nogoods_.push_back(std::move(literals));
+    Nogood ng;
+    ng.size = uint8_t(literals.size());
+    for (size_t i = 0; i < literals.size(); ++i) ng.literals[i] = int16_t(literals[i]);
+    nogoods_.push_back(ng);
   }
   // A nogood the choice just made completes: its faces are the conflict.
   bool Violated(int literal, Set& conflict) {
-    std::vector<size_t>& list = watches_[size_t(literal)];
+    std::vector<uint32_t>& list = watches_[size_t(literal)];
     for (size_t k = 0; k < list.size();) {
-      std::vector<int>& ng = nogoods_[list[k]];
-      if (ng.size() > 1 && ng[0] != literal) std::swap(ng[0], ng[1]);
+      Nogood& nogood = nogoods_[list[k]];
+      int16_t* ng = nogood.literals.data();
+      const size_t size = nogood.size;
+      if (size > 1 && ng[0] != literal) std::swap(ng[0], ng[1]);
       size_t j = 2;
-      while (j < ng.size() && IsTrue(ng[j])) ++j;
-      if (j < ng.size()) {
+      while (j < size && IsTrue(ng[j])) ++j;
+      if (j < size) {
         std::swap(ng[0], ng[j]);
         watches_[size_t(ng[0])].push_back(list[k]);
         list[k] = list.back();
         list.pop_back();
         continue;
       }
-      if (ng.size() == 1 || IsTrue(ng[1])) {
-        for (int l : ng) conflict.set(l >> 2);
+      if (size == 1 || IsTrue(ng[1])) {
+        for (size_t i = 0; i < size; ++i) conflict.set(ng[i] >> 2);
         Bump(conflict);
         return true;
       }
@@ -364,8 +369,13 @@ class PairingSearch {
   std::vector<typename Board::Rounds> frames_;
   typename Board::Rounds* rounds_ = nullptr;  // the node being expanded
 
-  std::vector<std::vector<int>> nogoods_;     // literals: quad * 4 + pairing
-  std::vector<std::vector<size_t>> watches_;  // per literal: nogoods watching it
+  // Literals: quad * 4 + pairing (quads < 256, so they fit 16 bits).
+  struct Nogood {
+    std::array<int16_t, kMaxNogood> literals;
+    uint8_t size = 0;
+  };
+  std::vector<Nogood> nogoods_;                 // in place, so checking one is one read
+  std::vector<std::vector<uint32_t>> watches_;  // per literal: nogoods watching it
   size_t literals_ = 0;
   double activityStep_ = 1;
 

@@ -71,6 +71,16 @@ class SolverBoard {
       for (size_t k = 0; k < graph.words(); ++k) s.before.w[k] = row[k];
       s.zobrist = SplitMix(seed);
     }
+    near_.resize(size_t(n_));
+    blocksBegin_.assign(size_t(n_) + 1, 0);
+    for (int i = 0; i < n_; ++i) {
+      const Slot& s = slots_[size_t(i)];
+      Near& near = near_[size_t(i)];
+      near.wide = !OneWord(s.cover, near.cover) || !OneWord(s.sideA, near.sideA) ||
+                  !OneWord(s.sideB, near.sideB);
+      s.blocks.forEach([&](int u) { blocksList_.push_back(uint16_t(u)); });
+      blocksBegin_[size_t(i) + 1] = uint32_t(blocksList_.size());
+    }
     for (int i = 0; i < n_; ++i) full_.present.set(i);
     for (int i = 0; i < n_; ++i)
       if (IsFree(i, full_.present)) full_.free.set(i);
@@ -105,19 +115,32 @@ class SolverBoard {
 
   // Playing
   bool IsFree(int t, const Set& present) const {
+    const Near& n = near_[size_t(t)];
+    if (!n.wide)
+      return !(present.w[n.cover.word] & n.cover.mask) &&
+             (!(present.w[n.sideA.word] & n.sideA.mask) ||
+              !(present.w[n.sideB.word] & n.sideB.mask));
     const Slot& s = slots_[size_t(t)];
     return !s.cover.intersects(present) &&
            (!s.sideA.intersects(present) || !s.sideB.intersects(present));
   }
   // Removing a tile can only free the tiles it was blocking, and a free tile
-  // stays free: only those still blocked are asked again.
-  void Remove(State& s, int t) const {
+  // stays free: only those still blocked are asked again. `freed` hears of
+  // each tile it frees.
+  template <class F>
+  void Remove(State& s, int t, F&& freed) const {
     s.present.reset(t);
     s.free.reset(t);
     s.hash ^= slots_[size_t(t)].zobrist;
-    (slots_[size_t(t)].blocks & s.present.minus(s.free)).forEach([&](int u) {
-      if (IsFree(u, s.present)) s.free.set(u);
-    });
+    const uint16_t* end = blocksList_.data() + blocksBegin_[size_t(t) + 1];
+    for (const uint16_t* u = blocksList_.data() + blocksBegin_[size_t(t)]; u != end; ++u)
+      if (s.present.test(*u) && !s.free.test(*u) && IsFree(*u, s.present)) {
+        s.free.set(*u);
+        freed(int(*u));
+      }
+  }
+  void Remove(State& s, int t) const {
+    Remove(s, t, [](int) {});
   }
   // Two tiles of one face can be a pair only if neither must go before the
   // other.
@@ -175,9 +198,8 @@ class SolverBoard {
       });
       if (take.none()) break;
       gone |= take;
-      const Set wasFree = left.free;
-      take.forEach([&](int t) { Remove(left, t); });
-      const Set freed = left.free.minus(wasFree);
+      Set freed;
+      take.forEach([&](int t) { Remove(left, t, [&](int u) { freed.set(u); }); });
       ask = freed;
       freed.forEach([&](int u) { ask |= mates[size_t(u)]; });
       ask = ask & left.free;
@@ -205,8 +227,31 @@ class SolverBoard {
     return ok;
   }
 
+  // A set of blockers that lies in one word of the slot sets, as that word
+  // and its bits: neighbours have nearby slot numbers, so the free rule
+  // mostly reads three words instead of three whole sets.
+  struct WordBits {
+    uint32_t word = 0;
+    uint64_t mask = 0;
+  };
+  struct Near {
+    WordBits cover, sideA, sideB;
+    bool wide = false;  // some set spans words: ask the whole sets
+  };
+  static bool OneWord(const Set& set, WordBits& into) {
+    for (int k = 0; k < W; ++k) {
+      if (!set.w[k]) continue;
+      if (into.mask) return false;
+      into = {uint32_t(k), set.w[k]};
+    }
+    return true;
+  }
+
   const int n_;
   std::vector<Slot> slots_;
+  std::vector<Near> near_;
+  std::vector<uint16_t> blocksList_;   // per slot, the slots it blocks, in slot order...
+  std::vector<uint32_t> blocksBegin_;  // ...from blocksBegin_[t] to blocksBegin_[t + 1]
   State full_;
   std::vector<int> faceOf_;
   std::vector<Set> faceTiles_;
