@@ -171,47 +171,63 @@ class SolverBoard {
   // `rounds`, whose earlier rounds hold for these mates too.
   bool Relax(const State& from, const std::vector<Set>& mates, State& left, Rounds* rounds,
              int fromRound = 0) const {
+    return rounds ? Relaxed<true>(from, mates.data(), left, rounds, fromRound)
+                  : Relaxed<false>(from, mates.data(), left, nullptr, 0);
+  }
+
+ private:
+  // The relaxation on a position of its own, so that its sets stay out of
+  // the caller's memory; recording the rounds or not.
+  template <bool kRecord>
+  bool Relaxed(const State& from, const Set* mates, State& left, Rounds* rounds,
+               int fromRound) const {
     uint16_t round = 0;
-    if (rounds && fromRound > 0) {
+    State now;
+    if (kRecord && fromRound > 0) {
       round = uint16_t(fromRound);
-      left = rounds->start[size_t(round)];
+      now = rounds->start[size_t(round)];
       rounds->start.resize(size_t(round));
     } else {
-      left = from;
-      if (rounds) {
+      now = from;
+      if (kRecord) {
         rounds->went.assign(size_t(n_), 0);
         rounds->freeFrom.assign(size_t(n_), 0);
         rounds->start.clear();
       }
     }
-    Set gone = from.present.minus(left.present);
+    uint16_t* went = kRecord ? rounds->went.data() : nullptr;
+    uint16_t* freeFrom = kRecord ? rounds->freeFrom.data() : nullptr;
+    // Partners a tile may go with: free, or gone in an earlier round. A
+    // tile that goes was free, so only the freed ones join.
+    Set partners = now.free | from.present.minus(now.present);
     // A free tile that could not go can only go once a partner turns free
     // (one that went was free before), so after the first round only the
     // tiles freed last round and their partners are asked again.
-    Set ask = left.free;
+    Set ask = now.free;
     for (;; ++round) {
-      if (rounds) rounds->start.push_back(left);
+      if (kRecord) rounds->start.push_back(now);
       Set take;
-      const Set partners = left.free | gone;
       ask.forEach([&](int t) {
-        if (mates[size_t(t)].intersects(partners)) take.set(t);
+        if (mates[t].intersects(partners)) take.set(t);
       });
       if (take.none()) break;
-      gone |= take;
       Set freed;
-      take.forEach([&](int t) { Remove(left, t, [&](int u) { freed.set(u); }); });
+      take.forEach([&](int t) {
+        if (kRecord) went[t] = round;
+        Remove(now, t, [&](int u) {
+          freed.set(u);
+          if (kRecord) freeFrom[u] = uint16_t(round + 1);
+        });
+      });
+      partners |= freed;
       ask = freed;
-      freed.forEach([&](int u) { ask |= mates[size_t(u)]; });
-      ask = ask & left.free;
-      if (rounds) {
-        take.forEach([&](int t) { rounds->went[size_t(t)] = round; });
-        freed.forEach([&](int u) { rounds->freeFrom[size_t(u)] = uint16_t(round + 1); });
-      }
+      freed.forEach([&](int u) { ask |= mates[u]; });
+      ask = ask & now.free;
     }
-    return left.present.none();
+    left = now;
+    return now.present.none();
   }
 
- private:
   bool Pairable(const Set& tiles) const {
     if (tiles.none()) return true;
     const int a = tiles.first();
