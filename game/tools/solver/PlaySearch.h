@@ -58,6 +58,8 @@ class PlaySearch {
 
   // Takes the board's present deal.
   void Start() {
+    // No bans yet: the last deal's sleep sets must not narrow this one.
+    bannedBegin_ = bannedEnd_ = 0;
     for (int t = 0; t < board_.size(); ++t) {
       mates_[size_t(t)] = Set{};
       (board_.FaceTiles(board_.FaceOf(t))).forEach([&](int m) {
@@ -77,7 +79,6 @@ class PlaySearch {
       }
     }
     narrowed_.clear();
-    bannedBegin_ = bannedEnd_ = 0;
     table_.Start();
     run_ = 0;
   }
