@@ -156,16 +156,32 @@ class PairingSearch {
   // Nogoods: sets of choices that cannot all hold in a clearing order. Each
   // watches two of its choices, one not made yet, so only the nogoods
   // watching a choice just made are looked at.
-  void Learn(std::vector<int> literals) {
-    if (literals.empty() || literals.size() > kMaxNogood || literals_ > kMaxLiterals) return;
-    std::stable_partition(literals.begin(), literals.end(), [&](int l) { return !IsTrue(l); });
+  // Learns that the choices now made on `faces`, with `extra` (a literal,
+  // when not negative), cannot all hold. Built in place: a failure is
+  // learnt at nearly every node.
+  void Learn(int extra, const Set& faces) {
+    if (literals_ > kMaxLiterals) return;
+    std::array<int, kMaxNogood> literals{};
+    size_t size = 0;
+    bool tooLong = false;
+    auto add = [&](int l) {
+      if (size == kMaxNogood)
+        tooLong = true;
+      else
+        literals[size++] = l;
+    };
+    if (extra >= 0) add(extra);
+    faces.forEach([&](int g) { add(g * 4 + quads_[size_t(g)].chosen); });
+    if (size == 0 || tooLong) return;
+    std::stable_partition(literals.begin(), literals.begin() + ptrdiff_t(size),
+                          [&](int l) { return !IsTrue(l); });
     const size_t id = nogoods_.size();
     watches_[size_t(literals[0])].push_back(uint32_t(id));
-    if (literals.size() > 1) watches_[size_t(literals[1])].push_back(uint32_t(id));
-    literals_ += literals.size();
+    if (size > 1) watches_[size_t(literals[1])].push_back(uint32_t(id));
+    literals_ += size;
     Nogood ng;
-    ng.size = uint8_t(literals.size());
-    for (size_t i = 0; i < literals.size(); ++i) ng.literals[i] = int16_t(literals[i]);
+    ng.size = uint8_t(size);
+    for (size_t i = 0; i < size; ++i) ng.literals[i] = int16_t(literals[i]);
     nogoods_.push_back(ng);
   }
   // A nogood the choice just made completes: its faces are the conflict.
@@ -348,15 +364,11 @@ class PairingSearch {
       if (solved_ || aborted_) return {};
       // A failure that does not depend on q fails every pairing of q.
       if (!below.test(q)) return below;
-      std::vector<int> nogood{q * 4 + p};
       below.reset(q);
-      below.forEach([&](int g) { nogood.push_back(g * 4 + quads_[size_t(g)].chosen); });
-      Learn(std::move(nogood));
+      Learn(q * 4 + p, below);
       blame |= below;
     }
-    std::vector<int> nogood;
-    blame.forEach([&](int g) { nogood.push_back(g * 4 + quads_[size_t(g)].chosen); });
-    Learn(std::move(nogood));
+    Learn(-1, blame);
     return blame;
   }
 
