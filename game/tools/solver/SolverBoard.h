@@ -125,22 +125,10 @@ class SolverBoard {
            (!s.sideA.intersects(present) || !s.sideB.intersects(present));
   }
   // Removing a tile can only free the tiles it was blocking, and a free tile
-  // stays free: only those still blocked are asked again. `freed` hears of
-  // each tile it frees.
-  template <class F>
-  void Remove(State& s, int t, F&& freed) const {
-    s.present.reset(t);
-    s.free.reset(t);
-    s.hash ^= slots_[size_t(t)].zobrist;
-    const uint16_t* end = blocksList_.data() + blocksBegin_[size_t(t) + 1];
-    for (const uint16_t* u = blocksList_.data() + blocksBegin_[size_t(t)]; u != end; ++u)
-      if (s.present.test(*u) && !s.free.test(*u) && IsFree(*u, s.present)) {
-        s.free.set(*u);
-        freed(int(*u));
-      }
-  }
+  // stays free: only those still blocked are asked again.
   void Remove(State& s, int t) const {
-    Remove(s, t, [](int) {});
+    s.hash ^= slots_[size_t(t)].zobrist;
+    Lift(s, t, [](int) {});
   }
   // Two tiles of one face can be a pair only if neither must go before the
   // other.
@@ -166,9 +154,9 @@ class SolverBoard {
   // partner (mates[t]) free too or gone in an earlier round, whatever the
   // pairing. Real play never removes a tile the relaxation cannot, so a
   // position the relaxation cannot clear is stuck. Answers whether it
-  // cleared; `left` gets the tiles it could not remove, `rounds` (when
-  // given) how it went. With `fromRound`, it goes on from that round of
-  // `rounds`, whose earlier rounds hold for these mates too.
+  // cleared; `left` gets the tiles it could not remove (not their hash),
+  // `rounds` (when given) how it went. With `fromRound`, it goes on from
+  // that round of `rounds`, whose earlier rounds hold for these mates too.
   bool Relax(const State& from, const std::vector<Set>& mates, State& left, Rounds* rounds,
              int fromRound = 0) const {
     return rounds ? Relaxed<true>(from, mates.data(), left, rounds, fromRound)
@@ -176,6 +164,20 @@ class SolverBoard {
   }
 
  private:
+  // Remove without the hash, which no one asks of a relaxed position;
+  // `freed` hears of each tile it frees.
+  template <class F>
+  void Lift(State& s, int t, F&& freed) const {
+    s.present.reset(t);
+    s.free.reset(t);
+    const uint16_t* end = blocksList_.data() + blocksBegin_[size_t(t) + 1];
+    for (const uint16_t* u = blocksList_.data() + blocksBegin_[size_t(t)]; u != end; ++u)
+      if (s.present.test(*u) && !s.free.test(*u) && IsFree(*u, s.present)) {
+        s.free.set(*u);
+        freed(int(*u));
+      }
+  }
+
   // The relaxation on a position of its own, so that its sets stay out of
   // the caller's memory; recording the rounds or not.
   template <bool kRecord>
@@ -214,7 +216,7 @@ class SolverBoard {
       Set freed;
       take.forEach([&](int t) {
         if (kRecord) went[t] = round;
-        Remove(now, t, [&](int u) {
+        Lift(now, t, [&](int u) {
           freed.set(u);
           if (kRecord) freeFrom[u] = uint16_t(round + 1);
         });
