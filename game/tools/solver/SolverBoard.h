@@ -45,7 +45,6 @@ class SolverBoard {
   struct Slot {
     Set cover, sideA, sideB;  // what keeps it blocked
     Set blocks;               // the slots whose blockers it is among
-    Set before;               // slots removed before it in every order
     uint64_t zobrist = 0;
   };
   struct State {
@@ -59,7 +58,8 @@ class SolverBoard {
     std::vector<State> start;
   };
 
-  explicit SolverBoard(const BlockGraph& graph) : n_(graph.size()), slots_(size_t(graph.size())) {
+  explicit SolverBoard(const BlockGraph& graph)
+      : n_(graph.size()), slots_(size_t(graph.size())), ordered_(size_t(graph.size())) {
     uint64_t seed = 0x50f7e5ea3c4d1b29ULL;
     for (int i = 0; i < n_; ++i) {
       Slot& s = slots_[size_t(i)];
@@ -67,8 +67,12 @@ class SolverBoard {
       for (int c : graph.SideA(i)) s.sideA.set(c);
       for (int c : graph.SideB(i)) s.sideB.set(c);
       (s.cover | s.sideA | s.sideB).forEach([&](int b) { slots_[size_t(b)].blocks.set(i); });
-      const uint64_t* row = graph.Before(i);
-      for (size_t k = 0; k < graph.words(); ++k) s.before.w[k] = row[k];
+      // Bound to go in order either way round, in one small row per slot:
+      // the searches ask it of every pair they consider.
+      const uint64_t* before = graph.Before(i);
+      for (size_t k = 0; k < graph.words(); ++k) ordered_[size_t(i)].w[k] |= before[k];
+      for (int e = 0; e < n_; ++e)
+        if (graph.MustPrecede(e, i)) ordered_[size_t(e)].set(i);
       s.zobrist = SplitMix(seed);
     }
     near_.resize(size_t(n_));
@@ -132,9 +136,7 @@ class SolverBoard {
   }
   // Two tiles of one face can be a pair only if neither must go before the
   // other.
-  bool Compatible(int a, int b) const {
-    return !slots_[size_t(b)].before.test(a) && !slots_[size_t(a)].before.test(b);
-  }
+  bool Compatible(int a, int b) const { return !ordered_[size_t(a)].test(b); }
   // Does t's presence keep any remaining tile blocked, now or later? Not
   // when it lies on none of them and, for each it flanks, the far side is
   // already empty (sides only empty out as play goes on).
@@ -268,6 +270,7 @@ class SolverBoard {
   const int n_;
   std::vector<Slot> slots_;
   std::vector<Near> near_;
+  std::vector<Set> ordered_;           // per slot: the slots bound to go before or after it
   std::vector<uint16_t> blocksList_;   // per slot, the slots it blocks, in slot order...
   std::vector<uint32_t> blocksBegin_;  // ...from blocksBegin_[t] to blocksBegin_[t + 1]
   State full_;
