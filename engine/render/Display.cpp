@@ -159,6 +159,27 @@ void Display::SetSize(int width, int height) {
   RefreshSize();
 }
 
+void Display::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  fullscreen_ = on;
+  if (!window_ || headless()) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    LogWarning(std::string("Display: cannot switch fullscreen: ") + SDL_GetError());
+    fullscreen_ = !on;
+    return;
+  }
+  RefreshSize();
+  Invalidate();
+}
+
+void Display::GetWindowSize(int& width, int& height) const {
+  if (!window_ || headless()) {
+    width = pixelW_, height = pixelH_;
+    return;
+  }
+  SDL_GetWindowSize(window_, &width, &height);
+}
+
 void Display::RefreshSize() {
   if (!window_) return;
   int ww = 0, wh = 0;

@@ -2,6 +2,7 @@
 
 #include "game/play/CanvasControl.h"
 #include "game/play/GameControl.h"
+#include "game/play/HudLayout.h"
 #include "game/play/PausePopup.h"
 #include "game/play/SaveNotice.h"
 #include "game/play/StarAnimator.h"
@@ -51,6 +52,10 @@ CanvasControl* BuildHud(GameObject* parent) {
   auto* root = FillNode(parent, "GamePlayHud");
   auto* hud = root->AddComponent<CanvasControl>();
   Ref<CanvasControl> h(hud);
+  // HudLayout places the bars and what is on them for the window's shape;
+  // the pieces are made here.
+  auto* layout = root->AddComponent<HudLayout>();
+  auto rectOf = [](engine::Component* c) { return engine::ui::RectOf(c->gameObject()); };
 
   // Top bar: level name and allowance on the left, stars in the middle,
   // the running time on the right. It slides in from above.
@@ -68,12 +73,18 @@ CanvasControl* BuildHud(GameObject* parent) {
   StarRow(starsNode, 62, 10, hud->vsStar.get());
   hud->txtTime = LabelAt(bar, "Time", {1, 0.5f}, {-130, 0}, {220, 60}, "00:00", 46, Color::White(),
                          true, TextAlign::Right);
+  layout->topBar = hud->rectTopRoot;
+  layout->mapName = rectOf(hud->txtMapName.get());
+  layout->timeSucjection = rectOf(hud->txtTimeSucjection.get());
+  layout->stars = engine::ui::RectOf(starsNode);
+  layout->time = rectOf(hud->txtTime.get());
 
   // Bottom bar: the four helpers, sliding up from below.
   auto* bottom =
       Panel(root, "BottomBar", kBottom, {0, 24}, {1040, 190}, palette::Bar, 44, {0.5f, 0});
   hud->rectBottom = engine::ui::RectOf(bottom->gameObject());
   hud->rectBottomHide = hud->rectBottom;
+  layout->bottomBar = hud->rectBottom;
   struct Item {
     const char* text;
     Color color;
@@ -85,10 +96,11 @@ CanvasControl* BuildHud(GameObject* parent) {
                         {"Pause", palette::Crimson, &CanvasControl::NotifyPause_Click}};
   for (int i = 0; i < 4; ++i) {
     auto handler = items[i].handler;
-    TextButton(bottom->gameObject(), items[i].text, kCentre, {(i - 1.5f) * 250, 0}, {228, 142},
-               items[i].color, [h, handler] {
-                 if (h) (h.get()->*handler)();
-               });
+    auto* button = TextButton(bottom->gameObject(), items[i].text, kCentre, {(i - 1.5f) * 250, 0},
+                              {228, 142}, items[i].color, [h, handler] {
+                                if (h) (h.get()->*handler)();
+                              });
+    layout->buttons.push_back(rectOf(button));
   }
   hud->vsBottom = root->AddComponent<VisualStateSwitcher>();
   hud->vsBottom->animation.duration = 0.3f;
@@ -96,6 +108,8 @@ CanvasControl* BuildHud(GameObject* parent) {
                                         Vec2{0, -240});
   hud->vsBottom->AddState("Shown").Set(bottom->gameObject(), VisualProperty::AnchoredPosition,
                                        Vec2{0, 24});
+  layout->vsBottom = hud->vsBottom;
+  layout->Apply(hud_layout::Current());
 
   // The automatic-shuffle banner, hidden until a shuffle needs it.
   auto* banner = Node(root, "ReshuffleBanner", kCentre, {0, 0}, {880, 170});
