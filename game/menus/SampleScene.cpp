@@ -16,6 +16,7 @@
 #include "game/content/ResourceHelper.h"
 #include "game/menus/ChapterManager.h"
 #include "game/menus/GamePlaySettingPanel.h"
+#include "game/menus/KeyboardPlay.h"
 #include "game/menus/LevelManager.h"
 #include "game/menus/LookCommands.h"
 #include "game/menus/MenuCanvasManager.h"
@@ -150,6 +151,7 @@ void Build(engine::Scene) {
   for (GameObject* group : {title, chapters->gameObject(), levels->gameObject(), setting,
                             topInfo->gameObject(), gear->gameObject()})
     spotlight->canvasGroupSetting.push_back(group->GetComponent<engine::ui::FadingGroup>());
+  menu_ui::BuildKeyboardPlay(canvasGo, hud, end, board);
   play_ui::BuildSaveNotice(canvasGo);  // over every screen
 
   menu->topInfo = topInfo;

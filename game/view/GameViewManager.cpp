@@ -66,6 +66,7 @@ GameViewManager* GameViewManager::Create(engine::Camera* cam) {
   cheat->SetActive(false);
   m->ToolCheat = cheat;
   m->pool = MakeTileViewPool(root, m->asset.cardView);
+  m->focus = TileFocus::Create(m);
   return m;
 }
 

@@ -25,6 +25,7 @@
 #include "game/view/CardView.h"
 #include "game/view/GameViewAsset.h"
 #include "game/view/SortData.h"
+#include "game/view/TileFocus.h"
 #include "game/view/TileSet.h"
 #include "game/view/TweenData.h"
 
@@ -61,6 +62,7 @@ class GameViewManager : public MonoSingleton<GameViewManager> {
   bool isHeight = false;
   engine::GameObject* ToolCheat = nullptr;
   engine::Ref<engine::Camera> cam;  // null: the main camera
+  engine::Ref<TileFocus> focus;     // the keyboard's focus ring
   static inline thread_local int minX = 999, maxX = -999;
 
   // Animation fields
