@@ -127,6 +127,7 @@ class Display {
   int pixelW_ = 0, pixelH_ = 0;
   float pixelScale_ = 1;
   bool fullscreen_ = false;
+  int windowedW_ = 0, windowedH_ = 0;  // the window's size before fullscreen
   uint64_t generation_ = 0;
   int64_t framesDrawn_ = 0;
   int64_t framesUnchanged_ = 0;
