@@ -120,26 +120,7 @@ TEST_F(Frames, LosingFocusOrMinimisingPausesTheApplication) {
   EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
 }
 
-}  // namespace
-}  // namespace engine
-
-namespace engine {
-namespace {
-
-class KeysAndButtons : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MediaOptions o;
-    o.display.width = 100, o.display.height = 200;
-    o.audio = false;
-    ASSERT_TRUE(AttachMedia(app, o));
-    Input::Reset();
-  }
-  void TearDown() override { DetachMedia(app); }
-  App app{AppOptions::Headless()};
-};
-
-TEST_F(KeysAndButtons, AChordHoldsTheFirstKeyWhenTheSecondGoesDown) {
+TEST_F(Frames, AChordHoldsTheFirstKeyWhenTheSecondGoesDown) {
   Input::InjectChord({Key::Ctrl, Key::Z});
   app.RunFrames(1);
   EXPECT_TRUE(Input::GetKey(Key::Ctrl));
@@ -149,7 +130,7 @@ TEST_F(KeysAndButtons, AChordHoldsTheFirstKeyWhenTheSecondGoesDown) {
   EXPECT_TRUE(Input::GetKeyUp(Key::Z));
 }
 
-TEST_F(KeysAndButtons, TheRightButtonIsButtonOneAndMakesNoTap) {
+TEST_F(Frames, TheRightButtonIsButtonOneAndMakesNoTap) {
   int pointerEvents = 0;
   auto token = Input::pointerEvents().Add([&](const PointerEvent&) { ++pointerEvents; });
   SDL_Event e{};
@@ -168,7 +149,7 @@ TEST_F(KeysAndButtons, TheRightButtonIsButtonOneAndMakesNoTap) {
   Input::pointerEvents().Remove(token);
 }
 
-TEST_F(KeysAndButtons, TheFunctionKeysAndCtrlHaveNames) {
+TEST_F(Frames, TheFunctionKeysAndCtrlHaveNames) {
   EXPECT_EQ(KeyFromName("f1"), Key::F1);
   EXPECT_EQ(KeyFromName("f11"), Key::F11);
   EXPECT_EQ(KeyFromName("ctrl"), Key::Ctrl);
