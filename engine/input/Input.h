@@ -38,7 +38,7 @@ enum class Key {
   End,
   F1,
   F11,
-  Ctrl,  // either control key
+  Ctrl,   // either control key
   Other,  // any other key
   // Letters, for developer keys and keyboard play
   // clang-format off

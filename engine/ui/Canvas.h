@@ -40,11 +40,11 @@ class Canvas : public Component {
   void SetMatchWidthOrHeight(float m) { match_ = math::Clamp01(m); }
   float widestKeepingWidth() const { return widest_; }
   void SetWidestKeepingWidth(float aspect) { widest_ = aspect; }
+  static constexpr float kWidestKeepingWidth = 0.75f;
   float scaleFactor() const;  // display pixels per canvas unit
+  Vec2 size() const;          // the canvas in canvas units
   // The scale rule itself, for a display of `pixels`.
   static float ScaleFor(Vec2 pixels, Vec2 reference, float match, float widest);
-  static constexpr float kWidestKeepingWidth = 0.75f;
-  Vec2 size() const;          // the canvas in canvas units
 
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order);

@@ -155,8 +155,9 @@ KeyboardPlay* BuildKeyboardPlay(engine::GameObject* parent, CanvasControl* hud, 
                          rows[i].does, 36, palette::Ink, false, TextAlign::Left);
     text->SetRaycastTarget(false);
   }
-  LabelAt(c, "Quit", {0.5f, 0}, {0, 60}, {820, 50}, "Close the window to quit; your progress is kept",
-          30, Color{0.4f, 0.38f, 0.34f, 1}, false, TextAlign::Center);
+  LabelAt(c, "Quit", {0.5f, 0}, {0, 60}, {820, 50},
+          "Close the window to quit; your progress is kept", 30, Color{0.4f, 0.38f, 0.34f, 1},
+          false, TextAlign::Center);
   root->SetActive(false);
   return keys;
 }

@@ -103,7 +103,7 @@ void Build(engine::Scene) {
 
   auto* backdrop = GameObject::Create("Background");
   auto* backCanvas = backdrop->AddComponent<engine::ui::Canvas>();
-  backCanvas->SetEnabled(false);  // drawn by BackgroundManager's own pass, never hit-tested
+  backCanvas->SetEnabled(false);         // drawn by BackgroundManager's own pass, never hit-tested
   backCanvas->SetWidestKeepingWidth(0);  // the picture covers a landscape window too
   auto* bg = backdrop->AddComponent<BackgroundManager>();
   bg->canvas = backCanvas;

@@ -19,8 +19,8 @@ Shape Current() {
 
 engine::Vec2 CanvasSize(engine::Vec2 pixels) {
   const engine::Vec2 reference{1080, 1920};
-  const float s = engine::ui::Canvas::ScaleFor(pixels, reference, 0,
-                                               engine::ui::Canvas::kWidestKeepingWidth);
+  const float s =
+      engine::ui::Canvas::ScaleFor(pixels, reference, 0, engine::ui::Canvas::kWidestKeepingWidth);
   return s > 0 ? engine::Vec2{pixels.x / s, pixels.y / s} : reference;
 }
 
@@ -36,7 +36,7 @@ engine::ui::Rect BoardArea(Shape shape, engine::Vec2 canvas) {
       // Between the bottom bar (24 up, 190 high) and the title bar (10
       // down, 90 high), clear of the gear on the right, alike on the left
       // so the board stays centred.
-      const float bottom = 24 + 190 + 16, top = 10 + 90 + 16;
+      const float bottom = kBottomShownY + kBottomBarSize.y + 16, top = 10 + kTopBarSize.y + 16;
       return Rect{kGearReach, bottom, std::max(1.0f, canvas.x - 2 * kGearReach),
                   std::max(1.0f, canvas.y - bottom - top)};
     }
@@ -48,8 +48,8 @@ engine::ui::Rect BoardArea(Shape shape, engine::Vec2 canvas) {
 
 }  // namespace hud_layout
 
-using hud_layout::Shape;
 using engine::Vec2;
+using hud_layout::Shape;
 
 void HudLayout::Update() {
   const Shape now = hud_layout::Current();
@@ -69,8 +69,10 @@ void HudLayout::Apply(Shape shape) {
   constexpr Vec2 kCentre{0.5f, 0.5f};
   const bool side = shape == Shape::Landscape;
   if (auto* r = topBar.get()) {
-    if (side) PlaceKeepY(r, {0, 1}, hud_layout::kEdge, hud_layout::kInfoSize, {0, 1});
-    else PlaceKeepY(r, {0.5f, 1}, 0, {1060, 90}, {0.5f, 1});
+    if (side)
+      PlaceKeepY(r, {0, 1}, hud_layout::kEdge, hud_layout::kInfoSize, {0, 1});
+    else
+      PlaceKeepY(r, {0.5f, 1}, 0, hud_layout::kTopBarSize, {0.5f, 1});
   }
   // The phone's title bar: name and allowance left, stars centre, time
   // right. The panel: name, allowance, stars and time one under another.
@@ -84,11 +86,16 @@ void HudLayout::Apply(Shape shape) {
              side ? Vec2{360, 70} : Vec2{220, 60});
 
   // The helpers: a row along the bottom, or a column at the bottom right.
-  const Vec2 shown = side ? Vec2{-hud_layout::kEdge, hud_layout::kEdge} : Vec2{0, 24};
-  const Vec2 hidden = side ? Vec2{-hud_layout::kEdge, -hud_layout::kColumnHeight - 40} : Vec2{0, -240};
+  const Vec2 shown =
+      side ? Vec2{-hud_layout::kEdge, hud_layout::kEdge} : Vec2{0, hud_layout::kBottomShownY};
+  const Vec2 hidden = side ? Vec2{-hud_layout::kEdge, -hud_layout::kColumnHeight - 40}
+                           : Vec2{0, hud_layout::kBottomHiddenY};
   if (auto* r = bottomBar.get()) {
-    if (side) r->Place({1, 0}, r->anchoredPosition(), {hud_layout::kColumnWidth, hud_layout::kColumnHeight}, {1, 0});
-    else r->Place({0.5f, 0}, r->anchoredPosition(), {1040, 190}, {0.5f, 0});
+    if (side)
+      r->Place({1, 0}, r->anchoredPosition(), {hud_layout::kColumnWidth, hud_layout::kColumnHeight},
+               {1, 0});
+    else
+      r->Place({0.5f, 0}, r->anchoredPosition(), hud_layout::kBottomBarSize, {0.5f, 0});
   }
   for (size_t i = 0; i < buttons.size(); ++i) {
     auto* r = buttons[i].get();
@@ -97,7 +104,8 @@ void HudLayout::Apply(Shape shape) {
     if (side)
       r->Place(kCentre, {0, -k * (hud_layout::kButtonSize.y + hud_layout::kButtonGap)},
                hud_layout::kButtonSize);
-    else r->Place(kCentre, {k * 250, 0}, {228, 142});
+    else
+      r->Place(kCentre, {k * hud_layout::kRowButtonStep, 0}, hud_layout::kRowButtonSize);
   }
   if (auto* vs = vsBottom.get(); vs && bottomBar) {
     engine::GameObject* bar = bottomBar->gameObject();
@@ -106,7 +114,9 @@ void HudLayout::Apply(Shape shape) {
     if (auto* s = vs->GetState(vs->IndexOf("Shown")))
       s->Set(bar, engine::ui::VisualProperty::AnchoredPosition, shown);
     // The bar where its present state puts it in the new shape.
-    if (vs->currentState() >= 0) vs->SetState(vs->currentState(), true);
-    else bottomBar->SetAnchoredPosition(shown);
+    if (vs->currentState() >= 0)
+      vs->SetState(vs->currentState(), true);
+    else
+      bottomBar->SetAnchoredPosition(shown);
   }
 }

@@ -36,12 +36,19 @@ engine::Vec2 CanvasSize(engine::Vec2 pixels);
 // own (the camera's margins keep the board clear of the bars).
 engine::ui::Rect BoardArea(Shape shape, engine::Vec2 canvasSize);
 
+// The phone's bars (also what the scene builder makes them with)
+constexpr engine::Vec2 kTopBarSize{1060, 90};
+constexpr engine::Vec2 kBottomBarSize{1040, 190};
+constexpr float kBottomShownY = 24, kBottomHiddenY = -240;
+constexpr engine::Vec2 kRowButtonSize{228, 142};
+constexpr float kRowButtonStep = 250;
+
 // Landscape pieces
-constexpr float kEdge = 24;                     // from the window's edges
-constexpr engine::Vec2 kInfoSize{400, 360};     // the level's panel, top left
-constexpr engine::Vec2 kButtonSize{252, 132};   // one helper button
+constexpr float kEdge = 24;                    // from the window's edges
+constexpr engine::Vec2 kInfoSize{400, 360};    // the level's panel, top left
+constexpr engine::Vec2 kButtonSize{252, 132};  // one helper button
 constexpr float kButtonGap = 18;
-constexpr float kColumnWidth = 300;             // the helpers' column, bottom right
+constexpr float kColumnWidth = 300;  // the helpers' column, bottom right
 constexpr float kColumnHeight = 4 * kButtonSize.y + 3 * kButtonGap + 2 * kEdge;
 // Where the in-play gear panel reaches on the right (its closed size):
 // kept clear in a wide window.

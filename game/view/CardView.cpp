@@ -156,8 +156,9 @@ engine::Vec2 CardView::ScreenPosition(engine::Vec2 at) const {
   engine::Camera* cam = engine::Camera::main();
   // The top surface's centre sits up and left of the picture's centre.
   const float ppu = TileSet::kPixelsPerUnit;
-  const engine::Vec3 point = transform()->TransformPoint(
-      {(kTopCentreX + at.x * kTopWidth / 2) / ppu, -(kTopCentreY + at.y * kTopHeight / 2) / ppu, 0});
+  const engine::Vec3 point =
+      transform()->TransformPoint({(kTopCentreX + at.x * kTopWidth / 2) / ppu,
+                                   -(kTopCentreY + at.y * kTopHeight / 2) / ppu, 0});
   return cam ? cam->WorldToScreenPoint(point) : engine::Vec2{point.x, point.y};
 }
 

@@ -364,8 +364,8 @@ engine::Vec3 GameViewManager::FitToBoardArea() {
   engine::Camera* c = camera();
   engine::Display* d = engine::Display::Get();
   const float s = c ? c->aspect() : six16;
-  const engine::Vec2 pixels = d ? engine::Vec2{float(d->width()), float(d->height())}
-                                : engine::Vec2{1080, 1920};
+  const engine::Vec2 pixels =
+      d ? engine::Vec2{float(d->width()), float(d->height())} : engine::Vec2{1080, 1920};
   const engine::Vec2 canvas = hud_layout::CanvasSize(pixels);
   const engine::ui::Rect area = hud_layout::BoardArea(hud_layout::Current(), canvas);
   const float fw = area.width / canvas.x, fh = area.height / canvas.y;

@@ -84,7 +84,9 @@ engine::RgbaImage FocusRing(int margin) {
     for (int x = 0; x < img.width; ++x) {
       const float d = SurfaceDistance(x + 0.5f - margin, y + 0.5f - margin);
       // Dark hairline, white band, dark soft edge, from the surface out.
-      auto ramp = [](float v, float a, float b) { return std::clamp((v - a) / (b - a), 0.0f, 1.0f); };
+      auto ramp = [](float v, float a, float b) {
+        return std::clamp((v - a) / (b - a), 0.0f, 1.0f);
+      };
       const float white = ramp(d, 1.5f, 3) * (1 - ramp(d, 8, 9.5f));
       const float dark = std::max(ramp(d, 0, 1.5f) * (1 - ramp(d, 1.5f, 3)),
                                   ramp(d, 8, 9.5f) * (1 - ramp(d, 9.5f, float(margin))));

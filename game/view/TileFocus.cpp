@@ -21,10 +21,18 @@ int NearestInDirection(const std::vector<Candidate>& candidates, engine::Vec2 fr
     const float dx = c.at.x - from.x, dy = c.at.y - from.y;
     float along = 0, across = 0;
     switch (direction) {
-      case Direction::Left: along = -dx, across = dy; break;
-      case Direction::Right: along = dx, across = dy; break;
-      case Direction::Up: along = dy, across = dx; break;
-      case Direction::Down: along = -dy, across = dx; break;
+      case Direction::Left:
+        along = -dx, across = dy;
+        break;
+      case Direction::Right:
+        along = dx, across = dy;
+        break;
+      case Direction::Up:
+        along = dy, across = dx;
+        break;
+      case Direction::Down:
+        along = -dy, across = dx;
+        break;
     }
     // A tile a layer up sits a little up and left of the one below: only
     // what lies clearly that way counts.
