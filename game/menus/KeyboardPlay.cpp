@@ -128,8 +128,8 @@ KeyboardPlay* BuildKeyboardPlay(engine::GameObject* parent, CanvasControl* hud, 
     const char* does;
   };
   const Row rows[] = {{"Arrows", "Move between free tiles"},
-                      {"Enter  Space", "Take the tile"},
-                      {"Right click", "Put the tile back"},
+                      {"Enter  Space", "Select the tile"},
+                      {"Right click", "Deselect"},
                       {"H", "Hint"},
                       {"Ctrl+Z", "Undo"},
                       {"S", "Shuffle"},

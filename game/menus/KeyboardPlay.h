@@ -3,7 +3,7 @@
 // the end screen's Next, the board's tile tap — so stars, the clock and the
 // controller's events follow the same rules:
 //   arrows        move the focus to the nearest free tile that way
-//   Enter, Space  tap the focused tile
+//   Enter, Space  select the focused tile (a tap on it)
 //   H             hint            Ctrl+Z  undo           S  shuffle
 //   P, Esc        pause, and back to the level (Esc is the back key)
 //   N             next level, on the end screen
