@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Controls.h"
 #include "game/menus/MenuCanvasManager.h"
+#include "game/menus/PopupManager.h"
 #include "game/play/CanvasControl.h"
 #include "game/play/GameControl.h"
 #include "game/play/UIEnd.h"
@@ -27,8 +28,6 @@ bool KeyboardPlay::HelpShown() {
 bool KeyboardPlay::helpOpen() const {
   return help && help->activeSelf();
 }
-
-void KeyboardPlay::OnEnable() {}
 
 void KeyboardPlay::OnDisable() {
   if (helpOpen()) CloseHelp();
@@ -70,6 +69,10 @@ void KeyboardPlay::LateUpdate() {
 void KeyboardPlay::LevelKeys() {
   MenuCanvasManager* menu = MenuCanvasManager::Instance();
   if (!menu) return;
+  // A popup (the exit question, a reward) takes the keys' screen away.
+  if (PopupManager* popups = menu->popupManager.get();
+      popups && popups->popupState() != PopupState::None)
+    return;
   const MenuViewState state = menu->viewState();
   CanvasControl* h = hud.get();
   if (state == MenuViewState::End) {

@@ -35,7 +35,6 @@ class KeyboardPlay : public engine::Component {
   static bool HelpShown();
 
  protected:
-  void OnEnable() override;
   void OnDisable() override;
   void Update() override;
   void LateUpdate() override;

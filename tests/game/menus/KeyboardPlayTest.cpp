@@ -107,10 +107,15 @@ TEST_F(KeyboardPlayTest, TheHelpCardHoldsTheClockAndEscapeClosesItWithoutPausing
   EXPECT_TRUE(keys->helpOpen()) << "? opens it too";
 }
 
-TEST_F(KeyboardPlayTest, NOnTheEndScreenGoesToTheNextLevel) {
+TEST_F(KeyboardPlayTest, NOnTheEndScreenGoesToTheNextLevelUnlessAPopupIsUp) {
   Open();
   control().Complete();
   ASSERT_TRUE(WaitScreen(MenuViewState::End, 200));
+  Menu()->SetPopupState(PopupState::Exit);
+  Press(Key::N);
+  Run(1);
+  EXPECT_EQ(control().GetCurrentMapId(), 5001) << "not under the exit question";
+  Menu()->SetPopupState(PopupState::None);
   Press(Key::N);
   Run(1);
   EXPECT_EQ(control().GetCurrentMapId(), 5002);
