@@ -3,6 +3,9 @@
 // taps do.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <map>
+
 #include "engine/input/Input.h"
 #include "game/menus/KeyboardPlay.h"
 #include "game/play/GameControl.h"
@@ -57,6 +60,67 @@ TEST_F(KeyboardPlayTest, TheArrowsShowTheFocusOnAFreeTileAndEnterTakesIt) {
   Input::InjectSecondaryClick({10, 10});
   Run(0.05);
   EXPECT_EQ(control().preSelectedId, -1);
+}
+
+// The keys alone clear a level: for each pair the hint names, the arrows
+// that lead the focus to each tile, then Enter. No free tile may be out of
+// the arrows' reach.
+TEST_F(KeyboardPlayTest, AWholeLevelIsClearedWithTheKeysAlone) {
+  OpenLevel(5001);
+  Run(2);
+  TileFocus* focus = Focus();
+  ASSERT_TRUE(focus);
+  using tile_focus::Direction;
+  const std::pair<Key, Direction> arrows[] = {{Key::Left, Direction::Left},
+                                              {Key::Right, Direction::Right},
+                                              {Key::Up, Direction::Up},
+                                              {Key::Down, Direction::Down}};
+  // The shortest run of arrows from the focus to `target` over the free
+  // tiles as the focus rule links them; empty when none leads there.
+  auto route = [&](int target) {
+    const std::vector<tile_focus::Candidate> free = focus->FreeTiles();
+    std::map<int, std::pair<int, Key>> cameFrom{{focus->focusedId(), {-1, Key::Unknown}}};
+    std::deque<int> queue{focus->focusedId()};
+    while (!queue.empty() && !cameFrom.count(target)) {
+      const int id = queue.front();
+      queue.pop_front();
+      std::vector<tile_focus::Candidate> others;
+      engine::Vec2 from;
+      for (const auto& c : free) {
+        if (c.id == id)
+          from = c.at;
+        else
+          others.push_back(c);
+      }
+      for (auto [key, direction] : arrows) {
+        const int next = tile_focus::NearestInDirection(others, from, direction);
+        if (next >= 0 && cameFrom.emplace(next, std::pair{id, key}).second) queue.push_back(next);
+      }
+    }
+    std::vector<Key> keys;
+    if (!cameFrom.count(target)) return keys;
+    for (int id = target; cameFrom[id].first >= 0; id = cameFrom[id].first)
+      keys.insert(keys.begin(), cameFrom[id].second);
+    return keys;
+  };
+  auto reach = [&](int target) {
+    if (!focus->visible()) Press(Key::Right);
+    for (Key k : route(target)) Press(k);
+    return focus->focusedId() == target;
+  };
+  for (int pairs = 0; pairs < 80 && Screen() == MenuViewState::GamePlay; ++pairs) {
+    while (control().isAnimatingShuffle()) Run(0.1);
+    const std::vector<int> hint = control().GetHint();
+    if (hint.size() < 2) break;
+    for (int id : {hint[0], hint[1]}) {
+      ASSERT_TRUE(reach(id)) << "tile " << id << " is out of the arrows' reach";
+      Press(Key::Return);
+    }
+    Run(0.1);
+  }
+  EXPECT_TRUE(control().gameModel().IsEnd());
+  EXPECT_TRUE(WaitScreen(MenuViewState::End, 200));
+  EXPECT_EQ(control().GetCurrentStar(), 3) << "no helper was used";
 }
 
 TEST_F(KeyboardPlayTest, TheHelperKeysCostStarsAsTheirButtonsDo) {
