@@ -16,6 +16,9 @@
 #include "engine/render/Display.h"
 #include "game/tools/editor/ToolControl.h"
 #include "game/tools/generator/RandomData.h"
+#include "game/tools/importers/ExportData.h"
+#include "game/tools/importers/Reader.h"
+#include "game/tools/minimap/CaptureAndSave.h"
 
 namespace {
 
@@ -177,6 +180,10 @@ void EditorPanels::LateUpdate() {
   Feed();
   if (rendererReady_) ImGui_ImplSDLRenderer_NewFrame();
   ImGui::NewFrame();
+  if (CaptureAndSave* c = capture.get(); c && c->running()) {
+    ImGui::Render();  // the pictures show the board alone
+    return;
+  }
   const EditorLayout layout = EditorLayout::Current();
   Shortcuts();
   DrawGrid(layout);
@@ -292,25 +299,55 @@ void EditorPanels::DrawTools() {
   RandomData* g = generator.get();
   if (!g || !ImGui::CollapsingHeader("Level production")) return;
   const float w = ImGui::GetContentRegionAvail().x;
+  const float gap = ImGui::GetStyle().ItemSpacing.x;
+  const ImVec2 half{(w - gap) / 2, 0};
   if (toolsFolder_.empty()) toolsFolder_ = g->tableFile.parent_path().string();
   ImGui::PushItemWidth(w * 0.62f);
   ImGui::InputText("folder", &toolsFolder_);
   ImGui::InputText("seed", &seedText_, ImGuiInputTextFlags_CharsDecimal);
   ImGui::PopItemWidth();
+  // Everything the commands read and write lies in the folder given here:
+  // level.txt and RandomData/, otherGameData1-3/, Convertdata/, Data.txt,
+  // MiniMap/.
+  const std::filesystem::path folder = toolsFolder_;
   ImGui::BeginDisabled(g->running());
-  if (Button("Generate", {w, 0})) {
-    // Everything the tools read and write lies in the folder given here.
-    const std::filesystem::path folder = toolsFolder_;
+  if (Button("Generate", half)) {
     g->tableFile = folder / "level.txt";
     g->outFolder = folder / "RandomData";
     g->seed = std::strtoull(seedText_.c_str(), nullptr, 10);
     g->OnRandomData_Click();
   }
   ImGui::EndDisabled();
+  ImGui::SameLine();
+  Reader* r = reader.get();
+  ImGui::BeginDisabled(!r || r->running());
+  if (Button("Import grids", half) && r) {
+    r->baseFolder = folder;
+    r->ConverData();
+  }
+  ImGui::EndDisabled();
+  if (Button("Re-sort chapters", half) && r) r->SortMap();
+  ImGui::SameLine();
+  CaptureAndSave* c = capture.get();
+  if (Button("Capture pictures", half) && c) {
+    c->projectFolder = folder;
+    c->Capture();
+  }
+  ExportData* e = exports.get();
+  if (Button("Export win rates", half) && e) {
+    e->baseFolder = folder;
+    e->Export();
+  }
+  ImGui::SameLine();
+  if (Button("Import win rates", half) && e) {
+    e->baseFolder = folder;
+    e->SetWinrate();
+  }
   if (!g->txtCurRandomMap.empty()) {
     ImGui::ProgressBar(g->imgProgress, {w, 0}, g->txtCurRandomMap.c_str());
     ImGui::TextUnformatted(g->winPercent.c_str());
   }
+  if (e && !e->problem.empty()) ImGui::TextColored(kFault, "%s", e->problem.c_str());
 }
 
 void EditorPanels::DrawSteps() {

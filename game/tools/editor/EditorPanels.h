@@ -14,6 +14,9 @@
 
 class ToolControl;
 class RandomData;
+class Reader;
+class ExportData;
+class CaptureAndSave;
 
 // Where the panels and the board go on a display of this size: the panel
 // on the left of a wide display, at the top of a tall one; the status line
@@ -30,6 +33,9 @@ class EditorPanels : public engine::Component {
   engine::Ref<ToolControl> tool;
   engine::Ref<EditorBoard> board;
   engine::Ref<RandomData> generator;
+  engine::Ref<Reader> reader;
+  engine::Ref<ExportData> exports;
+  engine::Ref<CaptureAndSave> capture;
 
   // Centres of the buttons drawn in the last frame, by label (the driver).
   static const std::map<std::string, engine::Vec2>& buttons();

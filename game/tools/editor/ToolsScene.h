@@ -2,6 +2,12 @@
 // panels, opened by GameControl::LoadTool or `mahjong --scene Tools`.
 #pragma once
 
+#include <memory>
+
+namespace engine {
+class App;
+}
+
 namespace tools_scene {
 
 // Registers "Tools" and the scripted driver's commands for it:
@@ -15,5 +21,23 @@ namespace tools_scene {
 //   expect-editor-message TEXT the message popup is up and holds TEXT
 //   expect-editor-map ID       the editor holds layout ID (waits up to 2 s)
 void RegisterToolsScene();
+
+// The scene "Tools" in a headless world of its own on this thread, for the
+// command-line tools: player results and preferences in memory only, no
+// analytics file, no sound, a software-rendered display of the given size
+// (the same pictures on every machine).
+class HeadlessTools {
+ public:
+  HeadlessTools(int width, int height);
+  ~HeadlessTools();
+  HeadlessTools(const HeadlessTools&) = delete;
+  HeadlessTools& operator=(const HeadlessTools&) = delete;
+  engine::App& app() { return *app_; }
+  bool hasDisplay() const { return display_; }
+
+ private:
+  std::unique_ptr<engine::App> app_;
+  bool display_ = false;
+};
 
 }  // namespace tools_scene

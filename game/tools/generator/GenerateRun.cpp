@@ -1,37 +1,19 @@
 #include "game/tools/generator/GenerateRun.h"
 
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/input/MediaRuntime.h"
 #include "engine/platform/Platform.h"
-#include "game/progress/PlayerPrefs.h"
-#include "game/progress/PlayerServices.h"
-#include "game/services/Analytics.h"
 #include "game/tools/ai/WinRate.h"
 #include "game/tools/editor/ToolsScene.h"
 
 GenerateResult RunGenerate(const GenerateOptions& options) {
   GenerateResult out;
-  engine::App app(engine::AppOptions::Headless());
-  // A production run never touches a player's results or preferences.
-  PlayerServices::Instance()->KeepInMemoryOnly(true);
-  PlayerPrefs::UseMemoryStore(true);
-  Analytics::SetFileOutput(false);
-  engine::MediaOptions media;
-  media.display.width = options.width;
-  media.display.height = options.height;
-  media.display.software = true;  // the same pictures on every machine
-  media.audio = false;
-  out.display = engine::AttachMedia(app, media);
-
-  tools_scene::RegisterToolsScene();
-  engine::SceneManager::LoadScene("Tools");
-  app.RunFrames(2);
+  tools_scene::HeadlessTools tools(options.width, options.height);
+  out.display = tools.hasDisplay();
+  engine::App& app = tools.app();
   RandomData* generator = engine::FindObjectOfType<RandomData>();
   if (!generator) {
     out.problems.push_back("the tools scene has no generator");
-    if (out.display) engine::DetachMedia(app);
     return out;
   }
   generator->tableFile = options.table;
@@ -69,6 +51,5 @@ GenerateResult RunGenerate(const GenerateOptions& options) {
   out.accepted = generator->accepted;
   out.problems = generator->problems;
   out.attempts = generator->attempts;
-  if (out.display) engine::DetachMedia(app);
   return out;
 }
