@@ -292,11 +292,13 @@ engine::Task RandomData::RandomMap() {
   const auto requests = ReadRequests(text, problems);
   for (const auto& p : problems) engine::LogWarning(tableFile.filename().string() + " " + p);
   for (const RandomMapData& r : requests) co_await Request(r);
+  FinishPictures();
 }
 
 engine::Task RandomData::Request(RandomMapData r) {
   txtCurRandomMap = "Map" + std::to_string(r.LevelID);
   const fs::path folder = outFolder / std::to_string(r.LevelID);
+  FinishPictures();  // a request of the same id may still be writing there
   std::error_code ec;
   fs::remove_all(folder, ec);
   fs::create_directories(folder, ec);
@@ -341,12 +343,26 @@ void RandomData::Save(const RandomMapData& r, int number) {
     problems.push_back("cannot write " + a.base.string() + ".txt");
     engine::LogError(problems.back());
   }
+  const fs::path picture = a.base.string() + ".png";
   engine::Display* display = engine::Display::Get();
-  if (!display || !engine::SavePng(display->Capture(), a.base.string() + ".png")) {
-    problems.push_back("cannot write " + a.base.string() + ".png");
+  if (!display) {
+    problems.push_back("cannot write " + picture.string() + ": no display");
     engine::LogError(problems.back());
+  } else {
+    pictures_.push_back({picture, std::async(std::launch::async, [image = display->Capture(), picture] {
+                           return engine::SavePng(image, picture);
+                         })});
   }
   accepted.push_back(a);
+}
+
+void RandomData::FinishPictures() {
+  for (auto& p : pictures_) {
+    if (p.written.get()) continue;
+    problems.push_back("cannot write " + p.file.string());
+    engine::LogError(problems.back());
+  }
+  pictures_.clear();
 }
 
 engine::Task RandomData::RunTestLowLevel(std::shared_ptr<MapData> mapData) {
@@ -429,4 +445,7 @@ void RandomData::UnRegisterEvent() {
   control->OnShuffle.Remove(this, &RandomData::OnShuffle);
 }
 
-void RandomData::OnDestroy() { UnRegisterEvent(); }
+void RandomData::OnDestroy() {
+  UnRegisterEvent();
+  FinishPictures();
+}

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,7 +129,15 @@ class RandomData : public engine::Component {
   engine::Task Attempt(RandomMapData& r, bool& gotCandidate, int& number);
   void Save(const RandomMapData& r, int number);
 
+  void FinishPictures();  // waits for the pictures being written
+
   engine::Random random_;
   uint64_t testSeed_ = 0;  // of the last test
+  // Pictures are encoded and written on other threads while the run goes on.
+  struct PendingPicture {
+    std::filesystem::path file;
+    std::future<bool> written;
+  };
+  std::vector<PendingPicture> pictures_;
   engine::TaskHandle driver_;
 };
