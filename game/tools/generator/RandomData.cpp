@@ -327,33 +327,53 @@ engine::Task RandomData::Request(RandomMapData r) {
     map->ViewUnlockPercents.clear();
     for (int k = 0; k < 100; ++k) map->ViewUnlockPercents.push_back(random_.Range(20, 101));
     co_await RunTestLowLevel(map);
-    Save(r, number);
+    if (rest_.valid()) {
+      // The editor shows this layout until the next is kept: its picture now.
+      engine::Display* display = engine::Display::Get();
+      deferred_.push_back({r.LevelID, number, winCount, loseCount, testSeed_,
+                           std::make_shared<MapData>(*curMapData),
+                           display ? display->Capture() : engine::RgbaImage{}, std::move(rest_)});
+    } else {
+      Save(r.LevelID, number, *curMapData, winCount, loseCount, testSeed_, std::nullopt);
+    }
     co_await engine::NextFrame();
     co_await engine::WaitForSeconds(0.1f);
   }
+  FinishDeferred();
   imgProgress = 1;
   if (!lastGotCandidate) engine::LogWarning("Error: cannot random map with this data");
 }
 
-void RandomData::Save(const RandomMapData& r, int number) {
-  Accepted a{r.LevelID, number, winCount, loseCount, TestCount, testSeed_, {}};
-  a.base = outFolder / std::to_string(r.LevelID) /
-           BaseName(WinPercentName(winCount, TestCount), r.LevelID, number);
-  if (!engine::platform::WriteFileAtomic(a.base.string() + ".txt", curMapData->ToJson())) {
+void RandomData::Save(int levelId, int number, const MapData& map, int wins, int losses,
+                      uint64_t testSeed, std::optional<engine::RgbaImage> picture) {
+  Accepted a{levelId, number, wins, losses, TestCount, testSeed, {}};
+  a.base = outFolder / std::to_string(levelId) /
+           BaseName(WinPercentName(wins, TestCount), levelId, number);
+  if (!engine::platform::WriteFileAtomic(a.base.string() + ".txt", map.ToJson())) {
     problems.push_back("cannot write " + a.base.string() + ".txt");
     engine::LogError(problems.back());
   }
-  const fs::path picture = a.base.string() + ".png";
+  const fs::path file = a.base.string() + ".png";
   engine::Display* display = engine::Display::Get();
-  if (!display) {
-    problems.push_back("cannot write " + picture.string() + ": no display");
+  if (!picture && display) picture = display->Capture();
+  if (!picture || picture->empty()) {
+    problems.push_back("cannot write " + file.string() + ": no display");
     engine::LogError(problems.back());
   } else {
-    pictures_.push_back({picture, std::async(std::launch::async, [image = display->Capture(), picture] {
-                           return engine::SavePng(image, picture);
+    pictures_.push_back({file, std::async(std::launch::async, [image = std::move(*picture), file] {
+                           return engine::SavePng(image, file);
                          })});
   }
   accepted.push_back(a);
+}
+
+void RandomData::FinishDeferred() {
+  for (auto& d : deferred_) {
+    const TestCounts rest = d.rest.get();
+    Save(d.LevelID, d.number, *d.map, d.wins + rest.wins, d.losses + rest.losses, d.testSeed,
+         std::move(d.picture));
+  }
+  deferred_.clear();
 }
 
 void RandomData::FinishPictures() {
@@ -378,10 +398,8 @@ engine::Task RandomData::RunTestLowLevel(std::shared_ptr<MapData> mapData) {
     winPercent = AIManager::FormatLine(winCount, loseCount, float(winCount) * 100.0f / float(count));
   };
   for (int i = 0; i < count; ++i) {
-    if (i == 1 && playRest) {
-      const TestCounts rest = playRest(mapData, testSeed, 1, count);
-      winCount += rest.wins;
-      loseCount += rest.losses;
+    if (i == 1 && startRest) {
+      rest_ = startRest(mapData, testSeed, 1, count);
       break;
     }
     engine::Random::Current().Seed(engine::BatchSeed(testSeed, i));
@@ -447,5 +465,7 @@ void RandomData::UnRegisterEvent() {
 
 void RandomData::OnDestroy() {
   UnRegisterEvent();
+  for (auto& d : deferred_) d.rest.wait();
+  deferred_.clear();
   FinishPictures();
 }
