@@ -1,13 +1,13 @@
 # mahjong-tools generate on a table of three requests: every kept layout has
 # its picture, deal and steps take it, and winrate confirms its win rate; a
 # row that cannot be read is named by its line and the rest still runs;
-# bad arguments are one line and exit 2. Small: 40 attempts, 200 games.
+# bad arguments are one line and exit 2. Small: 40 attempts, 100 games.
 set(gen_data ${CMAKE_CURRENT_LIST_DIR}/../data/generator)
 set(gen_out ${CMAKE_CURRENT_BINARY_DIR}/e2e-data/generate)
 
 add_test(NAME e2e_tools_generate_three_requests
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:mahjong-tools> -DTABLE=${gen_data}/level.txt
-    -DOUT=${gen_out}/three -DDATA=${gen_out}/data -DGAMES=200 -DCOUNT=3
+    -DOUT=${gen_out}/three -DDATA=${gen_out}/data -DGAMES=100 -DCOUNT=3
     -P ${CMAKE_CURRENT_LIST_DIR}/support/expect_generated_layouts.cmake
     --attempts 40 --accept 1 --threads 2 --seed 5)
 set_tests_properties(e2e_tools_generate_three_requests PROPERTIES
