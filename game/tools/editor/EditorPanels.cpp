@@ -297,24 +297,32 @@ void EditorPanels::DrawPanel(const EditorLayout& l) {
 
 void EditorPanels::DrawTools() {
   RandomData* g = generator.get();
-  if (!g || !ImGui::CollapsingHeader("Level production")) return;
+  if (!g) return;
+  const bool open = ImGui::CollapsingHeader("Level production");
+  const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+  tButtons["Level production"] = {0.5f * (a.x + b.x), 0.5f * (a.y + b.y)};  // the driver opens it
+  if (!open) return;
   const float w = ImGui::GetContentRegionAvail().x;
   const float gap = ImGui::GetStyle().ItemSpacing.x;
   const ImVec2 half{(w - gap) / 2, 0};
-  if (toolsFolder_.empty()) toolsFolder_ = g->tableFile.parent_path().string();
+  if (toolsFolder.empty()) toolsFolder = g->tableFile.parent_path().string();
   ImGui::PushItemWidth(w * 0.62f);
-  ImGui::InputText("folder", &toolsFolder_);
-  ImGui::InputText("seed", &seedText_, ImGuiInputTextFlags_CharsDecimal);
+  ImGui::InputText("folder", &toolsFolder);
+  ImGui::InputText("seed", &seedText, ImGuiInputTextFlags_CharsDecimal);
+  ImGui::InputInt("attempts", &g->RetryCount);
+  ImGui::InputInt("test games", &g->TestCount);
+  g->RetryCount = std::max(g->RetryCount, 1);
+  g->TestCount = std::max(g->TestCount, 1);
   ImGui::PopItemWidth();
   // Everything the commands read and write lies in the folder given here:
   // level.txt and RandomData/, otherGameData1-3/, Convertdata/, Data.txt,
   // MiniMap/.
-  const std::filesystem::path folder = toolsFolder_;
+  const std::filesystem::path folder = toolsFolder;
   ImGui::BeginDisabled(g->running());
   if (Button("Generate", half)) {
     g->tableFile = folder / "level.txt";
     g->outFolder = folder / "RandomData";
-    g->seed = std::strtoull(seedText_.c_str(), nullptr, 10);
+    g->seed = std::strtoull(seedText.c_str(), nullptr, 10);
     g->OnRandomData_Click();
   }
   ImGui::EndDisabled();

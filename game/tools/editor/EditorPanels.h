@@ -36,6 +36,10 @@ class EditorPanels : public engine::Component {
   engine::Ref<Reader> reader;
   engine::Ref<ExportData> exports;
   engine::Ref<CaptureAndSave> capture;
+  // Fields of the level-production section: the folder its commands read
+  // and write, and the generator's seed.
+  std::string toolsFolder;
+  std::string seedText = "1";
 
   // Centres of the buttons drawn in the last frame, by label (the driver).
   static const std::map<std::string, engine::Vec2>& buttons();
@@ -55,8 +59,6 @@ class EditorPanels : public engine::Component {
   void DrawStatus(const EditorLayout& layout);
   void DrawGrid(const EditorLayout& layout);
 
-  std::string toolsFolder_;  // where the level-production commands read and write
-  std::string seedText_ = "1";
   struct ImGuiContext* context_ = nullptr;
   int pass_ = 0;
   bool rendererReady_ = false;

@@ -168,15 +168,28 @@ bool Press(engine::script::Context& c) {
 
 bool Field(engine::script::Context& c) {
   ToolControl* t = Editor(c);
-  if (!t) return false;
-  if (c.args.size() != 2) return c.error = "usage: editor-field map|save|winrate TEXT", false;
+  auto* panels = engine::FindObjectOfType<EditorPanels>();
+  auto* generator = engine::FindObjectOfType<RandomData>();
+  if (!t || !panels || !generator) return c.error = "no level editor with its panels", false;
+  const char* usage = "usage: editor-field map|save|winrate|folder|seed|attempts|games TEXT";
+  if (c.args.size() != 2) return c.error = usage, false;
   const std::string& name = c.args[0];
   std::string* field = name == "map"       ? &t->mapInput
                        : name == "save"    ? &t->saveMapField
                        : name == "winrate" ? &t->winrateInput
+                       : name == "folder"  ? &panels->toolsFolder
+                       : name == "seed"    ? &panels->seedText
                                            : nullptr;
-  if (!field) return c.error = "no field \"" + name + "\" (map, save, winrate)", false;
-  *field = c.args[1];
+  int* count = name == "attempts" ? &generator->RetryCount
+               : name == "games"  ? &generator->TestCount
+                                  : nullptr;
+  long n = 0;
+  std::string why;
+  if (count && !engine::script::ParseIntIn(c.args[1], 1, 1000000, n, why))
+    return c.error = name + ": " + why, false;
+  if (!field && !count) return c.error = usage, false;
+  if (field) *field = c.args[1];
+  if (count) *count = int(n);
   c.app.RunFrames(1);
   return true;
 }

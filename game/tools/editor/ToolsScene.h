@@ -15,7 +15,9 @@ namespace tools_scene {
 //   editor-tap-slot X Y LAYER  taps the slot view at (X, Y, LAYER)
 //   editor-drag X1 Y1 X2 Y2    presses on one cell, drags to the other, lets go
 //   editor-press LABEL         taps the panel button LABEL ("Add", "Save", "OK", ...)
-//   editor-field NAME TEXT     fills the field map, save or winrate
+//   editor-field NAME TEXT     fills the field map, save or winrate, or of the
+//                              level-production section folder, seed,
+//                              attempts or games
 //   editor-layer N             moves the layer slider to layer N (11: all)
 //   expect-editor-status TEXT  the status line holds TEXT
 //   expect-editor-message TEXT the message popup is up and holds TEXT

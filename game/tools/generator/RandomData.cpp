@@ -293,6 +293,8 @@ engine::Task RandomData::RandomMap() {
   for (const auto& p : problems) engine::LogWarning(tableFile.filename().string() + " " + p);
   for (const RandomMapData& r : requests) co_await Request(r);
   FinishPictures();
+  engine::Log("RandomData: " + std::to_string(accepted.size()) + " layouts from " +
+              std::to_string(attempts) + " attempts");
 }
 
 engine::Task RandomData::Request(RandomMapData r) {
