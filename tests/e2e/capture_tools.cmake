@@ -26,3 +26,11 @@ set(capture_bad_input
   "import-winrates|no_base"
   "import-winrates|unknown_option|${capture_out}|--tabel|x")
 add_tool_usage_error_tests(${capture_bad_input})
+
+# The tools scene's capture button, driven headless.
+add_test(NAME e2e_capture_scene
+  COMMAND mahjong --headless --size 1280x800 --seed 3 --data-dir ${capture_out}/scene-data
+    --scene Tools --script ${CMAKE_CURRENT_SOURCE_DIR}/e2e/capture_scene.script)
+set_tests_properties(e2e_capture_scene PROPERTIES
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software"
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -25,6 +25,8 @@ engine::Task CaptureAndSave::walk() {
   engine::Display* d = engine::Display::Get();
   const int w = d ? d->width() : kSize, h = d ? d->height() : kSize;
   if (d && (w != kSize || h != kSize)) d->SetSize(kSize, kSize);
+  engine::Camera* c = cam.get();
+  const float zoom = c ? c->orthographicSize() : 0;
   co_await engine::WaitForSeconds(startWait);
   const auto walkList = chapters;  // a copy: the list may be changed meanwhile
   for (const auto& chapter : walkList) {
@@ -43,6 +45,7 @@ engine::Task CaptureAndSave::walk() {
     co_await engine::WaitForSeconds(1);
   }
   if (d && engine::Display::Get() == d && (w != kSize || h != kSize)) d->SetSize(w, h);
+  if (engine::Camera* back = cam.get(); back && back == c) back->SetOrthographicSize(zoom);
 }
 
 void CaptureAndSave::Show(const std::string& chapter, int id) {
