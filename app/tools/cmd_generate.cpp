@@ -35,7 +35,7 @@ const char* kUsage =
     "\n"
     "Generates layouts for each request of TABLE, the request table: tab-separated text,\n"
     "the first line naming the columns (any order), one request a line:\n"
-    "  Width, Height   size of the layout in tiles (1 to 50)       required\n"
+    "  Width, Height   size of the layout in tiles (1 to 50)         required\n"
     "  LevelID         id of its layouts, names its folder           required\n"
     "  Amount          tile count (2 to 2000)                        required\n"
     "  Layer           layers (1 to 11)                              required\n"

@@ -119,23 +119,28 @@ std::optional<std::vector<MapPosition>> RandomData::RandomMap(RandomMapData& dat
     }
 
     // Places of the next layer: whole units of four occupied cells, taken
-    // from the top left, and the half-tile offsets between them.
-    std::unordered_set<int> supported;
+    // from the top left, and the half-tile offsets between them. Flat maps
+    // of the units: this runs for every layer of every candidate.
+    const int span = std::max(W2 * (H2 + 3), 1000 + 3 * W2) + 4;
+    std::vector<char> held(size_t(span), 0), supported(size_t(span), 0), taken(size_t(span), 0);
     for (int c : occupied)
-      if (c % W2 != 0 && occupied.count(c + 1) && occupied.count(c + W2) &&
-          occupied.count(c + W2 + 1))
-        supported.insert(c);
+      if (c >= 0 && c < span) held[size_t(c)] = 1;
+    auto at = [span](const std::vector<char>& bits, int u) {
+      return u >= 0 && u < span && bits[size_t(u)];
+    };
+    for (int c : occupied)
+      if (c % W2 != 0 && at(held, c + 1) && at(held, c + W2) && at(held, c + W2 + 1))
+        supported[size_t(c)] = 1;
     aligned.clear();
     offset.clear();
-    std::unordered_set<int> taken;
-    auto in = [&](int u) { return supported.count(u) != 0; };
+    auto in = [&](int u) { return at(supported, u); };
     for (int c = 0; c < 1000; ++c) {
-      if (!in(c) || taken.count(c)) continue;
+      if (!in(c) || taken[size_t(c)]) continue;
       aligned.push_back(c);
       if (in(c + 2) && in(c + W2 + 2)) offset.push_back(c + 1);
       if (in(c + 2 * W2) && in(c + 2 * W2 + 1)) offset.push_back(c + W2);
       if (in(c + 2 * W2 + 1) && in(c + 2 * W2 + 2) && in(c + W2 + 2)) offset.push_back(c + W2 + 1);
-      taken.insert({c, c + 1, c + W2, c + W2 + 1});
+      for (int u : {c, c + 1, c + W2, c + W2 + 1}) taken[size_t(u)] = 1;
     }
   }
   return placed;
