@@ -66,14 +66,7 @@ std::shared_ptr<GroupData> ChapterOfFolder(const fs::path& dir) {
   auto group = std::make_shared<GroupData>();
   group->GroupName = dir.filename().string();
   if (group->GroupName.empty()) group->GroupName = dir.parent_path().filename().string();
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.rfind("map_", 0) != 0 || it->path().extension() != ".json") continue;
-    const std::string id = name.substr(4, name.size() - 4 - 5);
-    if (tools::IsMapId(id)) group->lstMaps.push_back(std::stoi(id));
-  }
-  std::sort(group->lstMaps.begin(), group->lstMaps.end());
+  group->lstMaps = tools::LayoutIdsIn(dir.string());
   return group;
 }
 

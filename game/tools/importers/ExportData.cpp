@@ -70,7 +70,10 @@ std::string ExportData::SummaryText(std::vector<ExportItem> rows) {
   return text;
 }
 
-bool ExportData::Export(const fs::path& base, std::vector<ExportItem>& rows, std::string& why) {
+// Every layout of the chapter folders in order, read; stops at the first
+// missing folder, unreadable layout or `use` answering false.
+template <class Use>
+bool ExportData::ForEachLayout(const fs::path& base, std::string& why, Use&& use) {
   for (const std::string& name : lstFolder) {
     std::vector<fs::path> files;
     const fs::path folder = base / "Convertdata" / name;
@@ -80,10 +83,18 @@ bool ExportData::Export(const fs::path& base, std::vector<ExportItem>& rows, std
     }
     for (const auto& file : files) {
       auto map = ReadLayout(file, why);
-      if (!map) return false;
-      rows.push_back(ItemOf(*map));
+      if (!map || !use(file, *map)) return false;
     }
   }
+  return true;
+}
+
+bool ExportData::Export(const fs::path& base, std::vector<ExportItem>& rows, std::string& why) {
+  const bool read = ForEachLayout(base, why, [&rows](const fs::path&, const MapData& map) {
+    rows.push_back(ItemOf(map));
+    return true;
+  });
+  if (!read) return false;
   const fs::path out = base / "Data.txt";
   if (!engine::platform::WriteFileAtomic(out, SummaryText(rows))) {
     why = "cannot write " + out.string();
@@ -133,33 +144,26 @@ bool ExportData::SetWinrate(const fs::path& base, const fs::path& table,
     why = table.filename().string() + " " + why + "; no layout changed";
     return false;
   }
-  for (const std::string& name : lstFolder) {
-    std::vector<fs::path> files;
-    const fs::path folder = base / "Convertdata" / name;
-    if (!LayoutFiles(folder, files)) {
-      why = "no chapter folder " + folder.string();
+  return ForEachLayout(base, why, [&](const fs::path& file, MapData& map) {
+    int id = 0;
+    if (!IdOfFile(file, id)) {
+      why = "no level id in the name " + file.string();
       return false;
     }
-    for (const auto& file : files) {
-      auto map = ReadLayout(file, why);
-      int id = 0;
-      if (map && !IdOfFile(file, id)) why = "no level id in the name " + file.string();
-      if (!map || !IdOfFile(file, id)) return false;
-      engine::Log(file.filename().string());
-      map->MapId = id;
-      const auto it = rates.find(id);
-      if (it == rates.end()) continue;
-      engine::Log(std::to_string(id) + " set winrate from " + std::to_string(map->WinRate) +
-                  " to " + std::to_string(it->second));
-      changes.push_back({file, id, map->WinRate, it->second});
-      map->WinRate = it->second;
-      if (!engine::platform::WriteFileAtomic(file, map->ToJson())) {
-        why = "cannot write " + file.string();
-        return false;
-      }
+    engine::Log(file.filename().string());
+    map.MapId = id;
+    const auto it = rates.find(id);
+    if (it == rates.end()) return true;
+    engine::Log(std::to_string(id) + " set winrate from " + std::to_string(map.WinRate) + " to " +
+                std::to_string(it->second));
+    changes.push_back({file, id, map.WinRate, it->second});
+    map.WinRate = it->second;
+    if (!engine::platform::WriteFileAtomic(file, map.ToJson())) {
+      why = "cannot write " + file.string();
+      return false;
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 void ExportData::Export() {

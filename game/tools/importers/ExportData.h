@@ -57,4 +57,8 @@ class ExportData : public engine::Component {
   // The layout files of a chapter folder, by name; false when it is missing.
   static bool LayoutFiles(const std::filesystem::path& folder,
                           std::vector<std::filesystem::path>& files);
+
+ private:
+  template <class Use>
+  static bool ForEachLayout(const std::filesystem::path& base, std::string& why, Use&& use);
 };
