@@ -232,6 +232,9 @@ std::vector<RandomMapData> RandomData::ReadRequests(std::string_view text,
       return {};
     }
   std::vector<RandomMapData> requests;
+  // A request's folder is emptied when it starts: a second row of the same
+  // id would throw away the first one's layouts.
+  std::unordered_map<int, int> lineOfId;
   for (auto& row : XReader::Load<RandomMapData>(text, '\t')) {
     const RandomMapData& r = row.record;
     std::vector<std::string> why = row.problems;
@@ -254,6 +257,11 @@ std::vector<RandomMapData> RandomData::ReadRequests(std::string_view text,
       range("Symmetry", r.Symmetry, 0, 3);
       range("Amount", r.Amount, 2, std::min(kMaxAmount, r.Width * r.Height * std::max(r.Layer, 1)));
       range("LevelID", r.LevelID, 0, INT32_MAX);
+    }
+    if (why.empty()) {
+      if (const auto [it, fresh] = lineOfId.emplace(r.LevelID, row.line); !fresh)
+        why.push_back("LevelID " + std::to_string(r.LevelID) + " is the request of line " +
+                      std::to_string(it->second) + " already");
     }
     if (why.empty()) {
       requests.push_back(r);
