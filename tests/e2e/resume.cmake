@@ -1,0 +1,8 @@
+# A level in play survives a kill: played, killed with SIGKILL, continued
+# from the level list at the next start with its board and clock, finished,
+# and counted in the statistics. Screenshots land in the build folder.
+add_test(NAME e2e_resume_after_kill
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/support/resume_runs.sh $<TARGET_FILE:mahjong>
+    $<TARGET_FILE:mahjong-tools> ${CMAKE_CURRENT_LIST_DIR}
+    ${CMAKE_CURRENT_BINARY_DIR}/e2e-data/resume/data)
+set_tests_properties(e2e_resume_after_kill PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
