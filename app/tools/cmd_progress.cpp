@@ -80,18 +80,30 @@ int Refused(const fs::path& file, const FileRead& read, const char* what) {
   return 1;
 }
 
-struct PlayerFile {
+// A kept file of records and what was read from it.
+template <class Record>
+struct RecordFile {
   FileRead read;
-  std::optional<PlayerModel> model;
+  std::optional<Record> record;
 };
 
-PlayerFile ReadPlayerFile(const fs::path& file) {
-  PlayerFile out;
+// `parse(text, error)` answers the record, or nothing with the error set.
+template <class Record, class Parse>
+RecordFile<Record> ReadRecordFile(const fs::path& file, Parse parse) {
+  RecordFile<Record> out;
   std::string text;
   if (!ReadKept(file, text, out.read)) return out;
-  out.model = PlayerModel::FromJson(text, &out.read.error);
-  out.read.state = out.model ? "ok" : "invalid";
+  out.record = parse(text, out.read.error);
+  out.read.state = out.record ? "ok" : "invalid";
   return out;
+}
+
+using PlayerFile = RecordFile<PlayerModel>;
+
+PlayerFile ReadPlayerFile(const fs::path& file) {
+  return ReadRecordFile<PlayerModel>(file, [](const std::string& text, std::string& error) {
+    return PlayerModel::FromJson(text, &error);
+  });
 }
 
 // The store's values as written ({"ints":{..},"floats":{..},"strings":{..}}),
@@ -200,18 +212,10 @@ Json Customisation(const StoredKeys& keys) {
 
 // Statistics ---------------------------------------------------------------------------------
 
-struct StatisticsFile {
-  FileRead read;
-  std::optional<StatisticsRecord> record;
-};
+using StatisticsFile = RecordFile<StatisticsRecord>;
 
 StatisticsFile ReadStatistics(const fs::path& file) {
-  StatisticsFile out;
-  std::string text;
-  if (!ReadKept(file, text, out.read)) return out;
-  out.record = StatisticsRecord::FromJson(text, out.read.error);
-  out.read.state = out.record ? "ok" : "invalid";
-  return out;
+  return ReadRecordFile<StatisticsRecord>(file, StatisticsRecord::FromJson);
 }
 
 Json FiguresJson(const GameStatistics& g) {
@@ -252,12 +256,17 @@ void PrintFigures(const std::string& what, const GameStatistics& g) {
               Seconds(g.AverageTime()).c_str(), g.longestStreak, g.streak);
 }
 
+// The heading of a kept file, and what is wrong with it if anything.
+void PrintFileHead(const char* title, const fs::path& file, const FileRead& read,
+                   const char* whenNone, const char* what) {
+  std::printf("%s %s\n", title, file.string().c_str());
+  if (read.state == "none") std::printf("  %s\n", whenNone);
+  if (read.state == "unreadable") std::printf("  cannot be read: %s\n", read.error.c_str());
+  if (read.state == "invalid") std::printf("  not a valid %s: %s\n", what, read.error.c_str());
+}
+
 void PrintStatistics(const fs::path& file, const StatisticsFile& f) {
-  std::printf("Statistics %s\n", file.string().c_str());
-  if (f.read.state == "none") std::printf("  no game counted yet\n");
-  if (f.read.state == "unreadable") std::printf("  cannot be read: %s\n", f.read.error.c_str());
-  if (f.read.state == "invalid")
-    std::printf("  not a valid statistics file: %s\n", f.read.error.c_str());
+  PrintFileHead("Statistics", file, f.read, "no game counted yet", "statistics file");
   if (!f.record) return;
   PrintFigures("all levels", f.record->overall);
   for (const LevelStatistics& l : f.record->levels)
@@ -269,18 +278,14 @@ void PrintStatistics(const fs::path& file, const StatisticsFile& f) {
 Json PlayerFileJson(const PlayerFile& f) {
   Json j{{"state", f.read.state}};
   if (!f.read.error.empty()) j["error"] = f.read.error;
-  if (f.model) j["record"] = Json::parse(f.model->ToJson(), nullptr, false);
+  if (f.record) j["record"] = Json::parse(f.record->ToJson(), nullptr, false);
   return j;
 }
 
 void PrintPlayerFile(const fs::path& file, const PlayerFile& f) {
-  std::printf("Player file %s\n", file.string().c_str());
-  if (f.read.state == "none") std::printf("  none yet (first run)\n");
-  if (f.read.state == "unreadable") std::printf("  cannot be read: %s\n", f.read.error.c_str());
-  if (f.read.state == "invalid")
-    std::printf("  not a valid player file: %s\n", f.read.error.c_str());
-  if (!f.model) return;
-  const PlayerModel& m = *f.model;
+  PrintFileHead("Player file", file, f.read, "none yet (first run)", "player file");
+  if (!f.record) return;
+  const PlayerModel& m = *f.record;
   std::printf("  music %d (%s), sound effects %s, tile set %d, background %d\n", m.CurrentMusicBG,
               m.isMusicOn ? "on" : "off", m.isAudioOn ? "on" : "off", m.CurrentTileSet,
               m.CurrentBackround);

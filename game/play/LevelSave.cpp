@@ -20,14 +20,12 @@ namespace {
 
 // Kept for a look rather than overwritten by the next save.
 void MoveAside(const fs::path& path, const std::string& why) {
-  fs::path bad = path;
-  bad += ".bad";
-  std::error_code ec;
-  fs::remove(bad, ec);
-  fs::rename(path, bad, ec);
-  if (ec) {
+  fs::path bad;
+  std::string error;
+  if (!engine::platform::MoveAside(path, bad, error)) {
     engine::LogWarning("Saved level " + path.string() + " " + why + "; could not move it aside (" +
-                       ec.message() + ")");
+                       error + ")");
+    std::error_code ec;
     fs::remove(path, ec);
   } else {
     engine::LogWarning("Saved level " + path.string() + " " + why + "; moved to " + bad.string());

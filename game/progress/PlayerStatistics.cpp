@@ -76,12 +76,14 @@ void PlayerStatistics::Load() {
     record_ = std::move(loaded);
     return;
   }
-  fs::path bad = path;
-  bad += ".bad";
-  fs::remove(bad, ec);
-  fs::rename(path, bad, ec);
-  engine::LogWarning("Statistics file " + path.string() + " " + why + "; moved to " +
-                     bad.string() + ", counting from nothing");
+  fs::path bad;
+  std::string error;
+  if (engine::platform::MoveAside(path, bad, error))
+    engine::LogWarning("Statistics file " + path.string() + " " + why + "; moved to " +
+                       bad.string() + ", counting from nothing");
+  else
+    engine::LogWarning("Statistics file " + path.string() + " " + why +
+                       "; could not move it aside (" + error + "), counting from nothing");
 }
 
 const StatisticsRecord& PlayerStatistics::record() {
