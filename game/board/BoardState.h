@@ -17,6 +17,8 @@ struct TileState {
   int step = 0;
   bool removed = false;
 
+  friend bool operator==(const TileState&, const TileState&) = default;
+
   template <class V>
   void Fields(V& v) {
     v("id", id);
@@ -32,6 +34,8 @@ struct TileState {
 struct BoardState {
   std::vector<TileState> tiles;  // in the board's list order (shuffles reorder it)
   std::vector<int> undo;         // stackRemoved from the bottom up
+
+  friend bool operator==(const BoardState&, const BoardState&) = default;
 
   template <class V>
   void Fields(V& v) {

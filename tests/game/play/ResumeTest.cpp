@@ -5,7 +5,12 @@
 // and lost games counted in the statistics.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <random>
 
 #include "engine/serial/Json.h"
 #include "game/play/LevelSave.h"
@@ -188,6 +193,64 @@ INSTANTIATE_TEST_SUITE_P(Ways, LevelEnd,
                            std::replace(name.begin(), name.end(), ' ', '_');
                            return name;
                          });
+
+// The process is killed (SIGKILL) at a random moment of play, again and
+// again: the kept file is always whole, and a continue restores exactly
+// what it holds.
+TEST_F(Resume, KilledAtARandomMoveItContinuesAsKept) {
+  std::vector<Slot> apart;
+  for (int i = 0; i < 16; ++i) apart.push_back({4 * i, 0, 0, 0});
+  AddLayout(9002, apart);
+  LoadLevel(9002);
+  BoardShown();
+  const auto firstPair = control().GetHint();
+  ASSERT_GE(firstPair.size(), 2u);
+  control().NotifyCardClick(firstPair[0]);
+  control().NotifyCardClick(firstPair[1]);
+
+  std::mt19937 random(20);
+  constexpr int kKills = 50;
+  for (int round = 0; round < kKills; ++round) {
+    int moved[2];
+    ASSERT_EQ(pipe(moved), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Plays on for ever (undoing near the end), each move kept; says
+      // when the first one is.
+      for (bool told = false;; told = true) {
+        Advance(0.25);
+        const auto pairs = control().GetHint();
+        if (pairs.size() >= 2 && !(model().GetCardAvailableCount() <= 4 && pairs.size() <= 2)) {
+          control().NotifyCardClick(pairs[0]);
+          control().NotifyCardClick(pairs[1]);
+        } else {
+          control().NotifyUndo_Click();
+        }
+        if (random() % 3 == 0) control().NotifyPause();
+        if (!told && write(moved[1], "m", 1) != 1) _exit(1);
+      }
+    }
+    char byte;
+    ASSERT_EQ(read(moved[0], &byte, 1), 1);
+    close(moved[0]);
+    close(moved[1]);
+    usleep(useconds_t(random() % 3000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << round;
+
+    std::string why;
+    const auto kept = LevelSave::Parse(ReadAll(LevelSave::FilePath()), why);
+    ASSERT_TRUE(kept) << "kill " << round << ": " << why;
+    ASSERT_TRUE(Resumed()) << "kill " << round;
+    EXPECT_EQ(BoardState::Capture(model()), kept->board) << "kill " << round;
+    EXPECT_FLOAT_EQ(control().GetTimePlayed(), kept->time) << "kill " << round;
+    EXPECT_EQ(control().GetCurrentStar(), kept->stars) << "kill " << round;
+    BoardShown();
+  }
+}
 
 struct BadSave {
   const char* story;
