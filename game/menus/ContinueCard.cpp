@@ -70,13 +70,13 @@ ContinueCard* ContinueCard::Build(engine::GameObject* parent) {
   card->txtDetail = play_ui::LabelAt(c, "Detail", kTop, {0, -400}, {760, 60}, "", 44,
                                      Color{0.42f, 0.39f, 0.35f, 1}, false, TextAlign::Center);
   ButtonClickSupport::AddTo(play_ui::TextButton(
-      c, "Continue", kBottom, {-180, 110}, {330, 140}, palette::Jade,
+      c, "Continue", kBottom, {-180, 110}, {340, 140}, palette::Jade,
       [self] {
         if (self) self->OnContinue_Click();
       },
       52));
   ButtonClickSupport::AddTo(play_ui::TextButton(
-      c, "Later", kBottom, {180, 110}, {330, 140}, Color{0.45f, 0.42f, 0.38f, 1},
+      c, "Later", kBottom, {180, 110}, {340, 140}, Color{0.45f, 0.42f, 0.38f, 1},
       [self] {
         if (self) self->OnLater_Click();
       },

@@ -68,10 +68,14 @@ void GameControl::NotifyCardClick(int cardId) {
   }
   OnMatched.Raise(preSelectedId, cardId);
   preSelectedId = -1;
-  if (!model.IsEnd()) LevelChanged();
   if (model.IsEnd()) {
     FinishLevel();
-  } else if (noFreePair) {
+    return;
+  }
+  // Kept before an automatic shuffle starts: a kill during its animation
+  // continues from this board.
+  LevelChanged();
+  if (noFreePair) {
     OnShuffle.Raise();
     if (model.GetCardAvailableCount() > 1) {
       preSelectedId = -1;

@@ -115,32 +115,32 @@ GameObject* BuildPauseScreen(GameObject* parent, CanvasControl* hud) {
   auto* dim = root->AddComponent<engine::ui::Image>();
   dim->SetColor(palette::Dim);  // also keeps taps off the board
   auto* popup = root->AddComponent<PausePopup>();
-  auto* card = Panel(root, "PauseCard", kCentre, {0, 0}, {760, 1000}, palette::Card, 56);
+  auto* card = Panel(root, "PauseCard", kCentre, {0, 0}, {760, 960}, palette::Card, 56);
   popup->rootRect = engine::ui::RectOf(card->gameObject());
   LabelAt(card->gameObject(), "Title", kTop, {0, -120}, {700, 110}, "PAUSED", 84, palette::Ink,
           true, TextAlign::Center);
   Ref<CanvasControl> h(hud);
   TextButton(
-      card->gameObject(), "Continue", kCentre, {0, 205}, {560, 140}, palette::Jade,
+      card->gameObject(), "Continue", kCentre, {0, 190}, {560, 140}, palette::Jade,
       [h] {
         if (h) h->Continue();
       },
       52);
   // Restart deals afresh; the replay keeps the faces this level was dealt.
   TextButton(
-      card->gameObject(), "Restart", kCentre, {0, 35}, {560, 140}, palette::Amber,
+      card->gameObject(), "Restart", kCentre, {0, 20}, {560, 140}, palette::Amber,
       [h] {
         if (h) h->RestartWithRandom();
       },
       52);
   TextButton(
-      card->gameObject(), kReplayDeal, kCentre, {0, -135}, {560, 140}, kReplayColour,
+      card->gameObject(), kReplayDeal, kCentre, {0, -150}, {560, 140}, kReplayColour,
       [h] {
         if (h) h->ReplayDeal();
       },
       44);
   TextButton(
-      card->gameObject(), "Home", kCentre, {0, -305}, {560, 140}, palette::Crimson,
+      card->gameObject(), "Home", kCentre, {0, -320}, {560, 140}, palette::Crimson,
       [h] {
         if (h) h->OnHome_Click(false);
       },
