@@ -50,9 +50,9 @@ ContinueCard* ContinueCard::Build(engine::GameObject* parent) {
   root->AddComponent<engine::ui::Image>()->SetColor(palette::Dim);  // keeps taps off the list
   auto* card = root->AddComponent<ContinueCard>();
   engine::Ref<ContinueCard> self(card);
-  play_ui::Panel(root, "Shadow", kCentre, {0, -8}, {820, 720}, Color{0, 0, 0, 0.28f}, 56);
+  play_ui::Panel(root, "Shadow", kCentre, {0, -8}, {820, 680}, Color{0, 0, 0, 0.28f}, 56);
   engine::GameObject* c =
-      play_ui::Panel(root, "Card", kCentre, {0, 0}, {820, 720}, palette::Card, 56)->gameObject();
+      play_ui::Panel(root, "Card", kCentre, {0, 0}, {820, 680}, palette::Card, 56)->gameObject();
   play_ui::LabelAt(c, "Title", kTop, {0, -90}, {760, 80}, "GAME IN PROGRESS", 56, palette::Jade,
                    true, TextAlign::Center);
   card->txtLevel = play_ui::LabelAt(c, "Level", kTop, {0, -190}, {760, 100}, "", 76, palette::Ink,
