@@ -12,7 +12,7 @@ add_test(NAME e2e_tools_progress_show_statistics_json
     "-DARGS=progress;show;--json;--data-dir;${CMAKE_CURRENT_BINARY_DIR}/e2e-data/resume/data"
     -P ${CMAKE_CURRENT_LIST_DIR}/support/expect_json.cmake
     statistics.state=ok statistics.overall.played=1 statistics.overall.won=1
-    statistics.overall.longestStreak=1 statistics.levels.0.mapId=5001
+    statistics.overall.longestStreak=1 statistics.levels.0.mapId=5000
     statistics.levels.0.played=1)
 set_tests_properties(e2e_tools_progress_show_statistics_json PROPERTIES
   FIXTURES_REQUIRED resume_played)

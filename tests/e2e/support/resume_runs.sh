@@ -39,5 +39,5 @@ wait "$pid" 2>/dev/null
 
 out=$("$tools" progress show --data-dir "$data") || fail "progress show failed"
 echo "$out" | grep -q "all levels   played 1, won 1" || fail "progress show did not count the game: $out"
-echo "$out" | grep -q "level 5001   played 1, won 1" || fail "progress show has no line for level 5001: $out"
+echo "$out" | grep -q "level 5000   played 1, won 1" || fail "progress show has no line for level 5000: $out"
 echo "$out" | sed -n '/^Statistics/,$p'
