@@ -194,9 +194,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, LevelEnd,
                            return name;
                          });
 
-// The process is killed (SIGKILL) at a random moment of play, again and
-// again: the kept file is always whole, and a continue restores exactly
-// what it holds.
+// The process is killed (SIGKILL) at a random moment of play (matches,
+// undos, hints, shuffles, pauses), again and again: the kept file is always
+// whole, and a continue restores exactly what it holds.
 TEST_F(Resume, KilledAtARandomMoveItContinuesAsKept) {
   std::vector<Slot> apart;
   for (int i = 0; i < 16; ++i) apart.push_back({4 * i, 0, 0, 0});
@@ -228,6 +228,12 @@ TEST_F(Resume, KilledAtARandomMoveItContinuesAsKept) {
           control().NotifyUndo_Click();
         }
         if (random() % 3 == 0) control().NotifyPause();
+        if (random() % 7 == 0) control().NotifyHint_Click();
+        if (random() % 11 == 0) {
+          control().NotifyShuffle_Click();
+          control().NotifyRandomShuffle();
+          control().NotifyAnimShuffleComplete();
+        }
         if (!told && write(moved[1], "m", 1) != 1) _exit(1);
       }
     }
@@ -248,6 +254,9 @@ TEST_F(Resume, KilledAtARandomMoveItContinuesAsKept) {
     EXPECT_EQ(BoardState::Capture(model()), kept->board) << "kill " << round;
     EXPECT_FLOAT_EQ(control().GetTimePlayed(), kept->time) << "kill " << round;
     EXPECT_EQ(control().GetCurrentStar(), kept->stars) << "kill " << round;
+    EXPECT_EQ(control().wasUsedHint, kept->usedHint) << "kill " << round;
+    EXPECT_EQ(control().wasUsedUndo, kept->usedUndo) << "kill " << round;
+    EXPECT_EQ(control().wasUsedShuffle, kept->usedShuffle) << "kill " << round;
     BoardShown();
   }
 }
