@@ -63,15 +63,11 @@ TEST_F(LevelListOffers, LaterKeepsItUntilAnotherLevelIsPlayed) {
   EXPECT_EQ(s->won, 0);
 }
 
-TEST_F(LevelListOffers, NoKeptLevelNoOffer) {
-  ToLevels(1);
-  EXPECT_FALSE(List()->continueCard->gameObject()->activeSelf());
-}
-
 TEST_F(LevelListOffers, TheChartShowsEveryLevelAndTheChaptersLastPlayed) {
   PlayerStatistics::Instance()->RecordWin(5000, 75.4f);
   PlayerStatistics::Instance()->RecordLoss(5001);
   ToLevels(1);
+  EXPECT_FALSE(List()->continueCard->gameObject()->activeSelf()) << "no level kept, no offer";
   StatisticsPanel* panel = List()->statistics.get();
   ASSERT_TRUE(panel);
   EXPECT_FALSE(panel->gameObject()->activeSelf());
