@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "game/tools/editor/ToolControl.h"
+#include "game/tools/generator/RandomData.h"
 
 namespace {
 
@@ -280,8 +283,34 @@ void EditorPanels::DrawPanel(const EditorLayout& l) {
     t.RefreshView();
   }
   ImGui::Separator();
+  DrawTools();
   DrawSteps();
   ImGui::End();
+}
+
+void EditorPanels::DrawTools() {
+  RandomData* g = generator.get();
+  if (!g || !ImGui::CollapsingHeader("Level production")) return;
+  const float w = ImGui::GetContentRegionAvail().x;
+  if (toolsFolder_.empty()) toolsFolder_ = g->tableFile.parent_path().string();
+  ImGui::PushItemWidth(w * 0.62f);
+  ImGui::InputText("folder", &toolsFolder_);
+  ImGui::InputText("seed", &seedText_, ImGuiInputTextFlags_CharsDecimal);
+  ImGui::PopItemWidth();
+  ImGui::BeginDisabled(g->running());
+  if (Button("Generate", {w, 0})) {
+    // Everything the tools read and write lies in the folder given here.
+    const std::filesystem::path folder = toolsFolder_;
+    g->tableFile = folder / "level.txt";
+    g->outFolder = folder / "RandomData";
+    g->seed = std::strtoull(seedText_.c_str(), nullptr, 10);
+    g->OnRandomData_Click();
+  }
+  ImGui::EndDisabled();
+  if (!g->txtCurRandomMap.empty()) {
+    ImGui::ProgressBar(g->imgProgress, {w, 0}, g->txtCurRandomMap.c_str());
+    ImGui::TextUnformatted(g->winPercent.c_str());
+  }
 }
 
 void EditorPanels::DrawSteps() {

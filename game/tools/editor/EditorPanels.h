@@ -13,6 +13,7 @@
 #include "game/tools/editor/EditorBoard.h"
 
 class ToolControl;
+class RandomData;
 
 // Where the panels and the board go on a display of this size: the panel
 // on the left of a wide display, at the top of a tall one; the status line
@@ -28,6 +29,7 @@ class EditorPanels : public engine::Component {
  public:
   engine::Ref<ToolControl> tool;
   engine::Ref<EditorBoard> board;
+  engine::Ref<RandomData> generator;
 
   // Centres of the buttons drawn in the last frame, by label (the driver).
   static const std::map<std::string, engine::Vec2>& buttons();
@@ -42,10 +44,13 @@ class EditorPanels : public engine::Component {
   void Shortcuts();
   void DrawPanel(const EditorLayout& layout);
   void DrawSteps();
+  void DrawTools();  // the generator and the other level-production commands
   void DrawPopup(const EditorLayout& layout);
   void DrawStatus(const EditorLayout& layout);
   void DrawGrid(const EditorLayout& layout);
 
+  std::string toolsFolder_;  // where the level-production commands read and write
+  std::string seedText_ = "1";
   struct ImGuiContext* context_ = nullptr;
   int pass_ = 0;
   bool rendererReady_ = false;

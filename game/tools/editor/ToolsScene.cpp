@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/ui/ScriptDriver.h"
@@ -16,6 +17,7 @@
 #include "game/tools/editor/EditorBoard.h"
 #include "game/tools/editor/EditorPanels.h"
 #include "game/tools/editor/ToolControl.h"
+#include "game/tools/generator/RandomData.h"
 
 namespace tools_scene {
 namespace {
@@ -44,9 +46,13 @@ void Build(engine::Scene) {
   board->cardParent = engine::GameObject::Create("cardParent", boardGo);
   board->boardRect = [] { return EditorLayout::Current().board; };
 
+  auto* generator = engine::GameObject::Create("RandomData")->AddComponent<RandomData>();
+  generator->tableFile = engine::platform::StreamingAssetsPath() / "level.txt";
+  generator->outFolder = engine::platform::StreamingAssetsPath() / "RandomData";
   auto* panels = engine::GameObject::Create("Panels")->AddComponent<EditorPanels>();
   panels->tool = tool;
   panels->board = board;
+  panels->generator = generator;
 }
 
 // Scripted driver ---------------------------------------------------------------------
