@@ -66,20 +66,6 @@ struct Summary {
   }
 };
 
-std::vector<int> IdsInFolder(const fs::path& folder) {
-  std::vector<int> ids;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (!it->is_regular_file(ec) || name.rfind("map_", 0) != 0 || it->path().extension() != ".json")
-      continue;
-    const std::string id = name.substr(4, name.size() - 4 - 5);
-    if (tools::IsMapId(id)) ids.push_back(std::stoi(id));
-  }
-  std::sort(ids.begin(), ids.end());
-  return ids;
-}
-
 int Resort(const std::vector<std::string>& argv) {
   tools::Args args(argv, {"chapters"}, {"json"});
   if (args.Flag("help")) {
@@ -106,7 +92,7 @@ int Resort(const std::vector<std::string>& argv) {
       summary.chapters.push_back({g->GroupName, args.positional()[0], g->lstMaps, {}, {}});
   } else {
     for (const auto& dir : args.positional())
-      summary.chapters.push_back({fs::path(dir).filename().string(), dir, IdsInFolder(dir), {}, {}});
+      summary.chapters.push_back({fs::path(dir).filename().string(), dir, tools::LayoutIdsIn(dir), {}, {}});
   }
 
   for (auto& chapter : summary.chapters) {

@@ -5,6 +5,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "game/menus/KeyboardPlay.h"
 #include "game/menus/PopupManager.h"
 #include "game/play/GameControl.h"
 #include "game/play/UIEnd.h"
@@ -199,6 +200,7 @@ void MenuCanvasManager::CancelEndScreen() {
 
 void MenuCanvasManager::Update() {
   if (!engine::Input::GetKeyUp(engine::Key::Escape)) return;
+  if (KeyboardPlay::HelpShown()) return;  // the key closes the help card instead
   Progress()->RequestCheckTutorialSetting([] { OnKeyBack.Raise(); });
 }
 
@@ -210,5 +212,7 @@ void MenuCanvasManager::OnApplicationPause(bool paused) {
 
 void MenuCanvasManager::OnApplicationQuit() {
   PlayerServices::Instance()->SaveModel();
+  // A level left by quitting is continued at the next start, clock included.
+  GameControl::Instance()->SaveLevelInPlay();
   engine::Log("save data1");
 }

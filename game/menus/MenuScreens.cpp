@@ -478,14 +478,24 @@ LevelManager* BuildLevelList(GameObject* parent) {
 
   auto* title = Node(root, "ChapterTitle", kTop, {0, -262}, {1000, 130});
   list->titleObj = title;
-  auto* ribbon = Card(title, "Ribbon", kCentre, {0, 0}, {760, 120}, kPanelDark, 60);
+  auto* ribbon = Card(title, "Ribbon", kCentre, {-70, 0}, {640, 120}, kPanelDark, 60);
   ribbon->SetRaycastTarget(false);
-  list->txtChapterName = LabelAt(ribbon->gameObject(), "Name", kCentre, {0, 0}, {720, 100}, "", 68,
+  list->txtChapterName = LabelAt(ribbon->gameObject(), "Name", kCentre, {0, 0}, {600, 100}, "", 68,
                                  kGold, true, TextAlign::Center);
 
   list->dynamicSnapElement = PagedList(root, 340, kBannerSpace, LevelManager::kLevelsPerPage,
                                        LevelManager::kTopPage, LevelPage, list->scrollRect);
   AddPageDots(root, list->dynamicSnapElement.get(), -150);
+
+  // Over the list: the statistics (opened by the chart beside the chapter's
+  // name) and the offer to continue the level kept from the last run.
+  list->statistics = StatisticsPanel::Build(root);
+  Ref<StatisticsPanel> stats = list->statistics;
+  IconButton(title, "Statistics", kCentre, {370, 0}, 116, palette::Jade, menu_art::BarChart(116),
+             Color::White(), [stats] {
+               if (stats) stats->Open();
+             });
+  list->continueCard = ContinueCard::Build(root);
   return list;
 }
 
@@ -642,6 +652,20 @@ TutorialSettingManager* BuildSettingTutorial(GameObject* parent, GamePlaySetting
   // so at scale 4 the hole takes the gear and the dark still fills the screen.
   auto* spot = Picture(root, "Spotlight", kCentre, {0, 0}, {1000, 1000},
                        menu_art::Spotlight(1024, 0.024f), Color{0, 0, 0, 0.78f});
+  // Beyond the picture the dark goes on, for a window wider than a phone.
+  struct Side {
+    Vec2 anchor, pivot, size;
+  };
+  const Side sides[] = {{{0, 0.5f}, {1, 0.5f}, {3000, 7000}},
+                        {{1, 0.5f}, {0, 0.5f}, {3000, 7000}},
+                        {{0.5f, 1}, {0.5f, 0}, {1000, 3000}},
+                        {{0.5f, 0}, {0.5f, 1}, {1000, 3000}}};
+  for (const Side& side : sides) {
+    auto* dark = Node(spot->gameObject(), "Dark", side.anchor, {0, 0}, side.size, side.pivot)
+                     ->AddComponent<engine::ui::Image>();
+    dark->SetColor(Color{0, 0, 0, 0.78f});
+    dark->SetRaycastTarget(false);  // as the picture: the taps are the tutorial's to take
+  }
   spot->gameObject()->SetActive(false);
   tutorial->backGroundTutorial = engine::ui::RectOf(spot->gameObject());
 

@@ -40,6 +40,17 @@ void WaitForBoard(Context& c) {
   c.app.RunUntil(BoardBuilt, 300);
 }
 
+// Where a player would tap the tile: its centre, or where a tile stacked
+// higher beside it leaves it showing.
+engine::Vec2 VisiblePoint(const GameViewManager& board, const CardView& view) {
+  for (float y : {0.0f, -0.5f, 0.5f, -0.8f, 0.8f})
+    for (float x : {0.0f, -0.5f, 0.5f, -0.8f, 0.8f}) {
+      const engine::Vec2 p = view.ScreenPosition({x, y});
+      if (board.CardViewAt(p) == &view) return p;
+    }
+  return view.ScreenPosition();
+}
+
 bool TapTile(Context& c, int id) {
   WaitForBoard(c);
   GameViewManager* board = engine::FindObjectOfType<GameViewManager>();
@@ -48,7 +59,7 @@ bool TapTile(Context& c, int id) {
   auto data = GameControl::Instance()->getCardData(id);
   if (data && data->isRemoved)
     return c.error = "tile " + std::to_string(id) + " was already removed", false;
-  engine::Input::InjectTap(view->ScreenPosition());
+  engine::Input::InjectTap(VisiblePoint(*board, *view));
   c.app.RunFrames(2);  // the press, then the release
   return true;
 }
@@ -83,7 +94,6 @@ bool TilesMoving(GameControl* control) {
   GameViewManager* board = engine::FindObjectOfType<GameViewManager>();
   return control->isAnimatingShuffle() || (board && board->sliding());
 }
-
 // Under the gameplay tutorial a match's flight must end before the next
 // tap: the tutorial refuses taps from then until its text has changed.
 bool TutorialCatchingUp(GameControl* control) {
@@ -182,7 +192,12 @@ bool Autoplay(Context& c) {
     }
     bool played = false;
     if (!PlayPair(c, played)) return false;
-    if (!played) c.app.RunFrames(1);
+    if (played) continue;
+    // A board dealt on steps that were never simulated can start with no
+    // free pair; the game only deals again after a match, so the player's
+    // way out is the Shuffle button.
+    if (!engine::script::TapText(c.app, "Shuffle", c.error)) return false;
+    c.app.RunFrames(1);
   }
   c.error = "the level did not end within " + std::to_string(int(seconds)) + " s";
   return false;
@@ -219,6 +234,25 @@ bool ExpectStars(Context& c) {
   return true;
 }
 
+bool ExpectTiles(Context& c) {
+  long want;
+  if (!Usage(c, 1, "expect-tiles N")) return false;
+  if (!engine::script::ParseIntIn(c.args[0], 0, INT_MAX, want, c.error)) return false;
+  WaitForBoard(c);
+  int left = 0, shown = 0;
+  GameViewManager* board = engine::FindObjectOfType<GameViewManager>();
+  for (const auto& card : GameControl::Instance()->GetListCard()) {
+    if (card->isRemoved) continue;
+    ++left;
+    CardView* view = board ? board->GetCardView(card->uniqueId) : nullptr;
+    shown += view && view->gameObject()->activeInHierarchy();
+  }
+  if (left != want) return c.error = "the board has " + std::to_string(left) + " tiles", false;
+  if (shown != left)
+    return c.error = std::to_string(left - shown) + " tiles left have no view shown", false;
+  return true;
+}
+
 }  // namespace
 
 void RegisterPlayCommands() {
@@ -230,6 +264,7 @@ void RegisterPlayCommands() {
   engine::script::RegisterCommand("autoplay", Autoplay);
   engine::script::RegisterCommand("expect-screen", ExpectScreen);
   engine::script::RegisterCommand("expect-stars", ExpectStars);
+  engine::script::RegisterCommand("expect-tiles", ExpectTiles);
 }
 
 }  // namespace game_scene

@@ -14,6 +14,9 @@
 
 class ToolControl;
 class RandomData;
+class Reader;
+class ExportData;
+class CaptureAndSave;
 
 // Where the panels and the board go on a display of this size: the panel
 // on the left of a wide display, at the top of a tall one; the status line
@@ -30,6 +33,13 @@ class EditorPanels : public engine::Component {
   engine::Ref<ToolControl> tool;
   engine::Ref<EditorBoard> board;
   engine::Ref<RandomData> generator;
+  engine::Ref<Reader> reader;
+  engine::Ref<ExportData> exports;
+  engine::Ref<CaptureAndSave> capture;
+  // Fields of the level-production section: the folder its commands read
+  // and write, and the generator's seed.
+  std::string toolsFolder;
+  std::string seedText = "1";
 
   // Centres of the buttons drawn in the last frame, by label (the driver).
   static const std::map<std::string, engine::Vec2>& buttons();
@@ -49,8 +59,6 @@ class EditorPanels : public engine::Component {
   void DrawStatus(const EditorLayout& layout);
   void DrawGrid(const EditorLayout& layout);
 
-  std::string toolsFolder_;  // where the level-production commands read and write
-  std::string seedText_ = "1";
   struct ImGuiContext* context_ = nullptr;
   int pass_ = 0;
   bool rendererReady_ = false;

@@ -1,37 +1,75 @@
 #include "game/tools/generator/GenerateRun.h"
 
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/input/MediaRuntime.h"
 #include "engine/platform/Platform.h"
-#include "game/progress/PlayerPrefs.h"
-#include "game/progress/PlayerServices.h"
-#include "game/services/Analytics.h"
 #include "game/tools/ai/WinRate.h"
 #include "game/tools/editor/ToolsScene.h"
 
+namespace {
+
+// A thread that runs the jobs given to it one after another.
+class TestQueue {
+ public:
+  using Counts = RandomData::TestCounts;
+  TestQueue() : thread_([this] { Run(); }) {}
+  ~TestQueue() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  std::future<Counts> Push(std::function<Counts()> job) {
+    std::packaged_task<Counts()> task(std::move(job));
+    auto future = task.get_future();
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+    return future;
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      std::packaged_task<Counts()> task;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return closed_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        task = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      task();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::packaged_task<Counts()>> jobs_;
+  bool closed_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
+
 GenerateResult RunGenerate(const GenerateOptions& options) {
   GenerateResult out;
-  engine::App app(engine::AppOptions::Headless());
-  // A production run never touches a player's results or preferences.
-  PlayerServices::Instance()->KeepInMemoryOnly(true);
-  PlayerPrefs::UseMemoryStore(true);
-  Analytics::SetFileOutput(false);
-  engine::MediaOptions media;
-  media.display.width = options.width;
-  media.display.height = options.height;
-  media.display.software = true;  // the same pictures on every machine
-  media.audio = false;
-  out.display = engine::AttachMedia(app, media);
-
-  tools_scene::RegisterToolsScene();
-  engine::SceneManager::LoadScene("Tools");
-  app.RunFrames(2);
+  tools_scene::HeadlessTools tools(options.width, options.height);
+  out.display = tools.hasDisplay();
+  engine::App& app = tools.app();
   RandomData* generator = engine::FindObjectOfType<RandomData>();
   if (!generator) {
     out.problems.push_back("the tools scene has no generator");
-    if (out.display) engine::DetachMedia(app);
     return out;
   }
   generator->tableFile = options.table;
@@ -40,9 +78,12 @@ GenerateResult RunGenerate(const GenerateOptions& options) {
   generator->RetryCount = options.attempts;
   generator->TestCount = options.games;
   generator->AcceptLimit = options.accept;
+  // One test at a time on the worker threads, in the order the layouts
+  // were kept, while this thread goes on with the next candidates.
+  TestQueue queue;
   const int threads = options.threads;
-  generator->playRest = [threads](const std::shared_ptr<MapData>& map, uint64_t testSeed,
-                                  int firstGame, int count) {
+  generator->startRest = [&queue, threads](const std::shared_ptr<MapData>& map, uint64_t testSeed,
+                                           int firstGame, int count) {
     WinRateOptions batch;
     batch.layout = std::make_shared<MapData>(*map);
     batch.mapId = map->MapId;
@@ -50,8 +91,10 @@ GenerateResult RunGenerate(const GenerateOptions& options) {
     batch.games = count;
     batch.firstGame = firstGame;
     batch.threads = threads;
-    const WinRateResult r = RunWinRate(batch);
-    return RandomData::TestCounts{r.wins, r.losses};
+    return queue.Push([batch] {
+      const WinRateResult r = RunWinRate(batch);
+      return RandomData::TestCounts{r.wins, r.losses};
+    });
   };
 
   std::string text;
@@ -69,6 +112,5 @@ GenerateResult RunGenerate(const GenerateOptions& options) {
   out.accepted = generator->accepted;
   out.problems = generator->problems;
   out.attempts = generator->attempts;
-  if (out.display) engine::DetachMedia(app);
   return out;
 }

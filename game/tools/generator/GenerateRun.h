@@ -21,7 +21,7 @@ struct GenerateOptions {
   int attempts = 1000;  // per request
   int games = 1000;     // test games per layout
   int accept = 100;     // layouts kept per request at the most
-  int width = 1280, height = 800;  // of the headless display the screenshots show
+  int width = 960, height = 600;  // of the headless display the screenshots show
   // Called once a frame with the attempts made and the attempts at most.
   std::function<void(int64_t done, int64_t total)> progress;
 };

@@ -119,23 +119,28 @@ std::optional<std::vector<MapPosition>> RandomData::RandomMap(RandomMapData& dat
     }
 
     // Places of the next layer: whole units of four occupied cells, taken
-    // from the top left, and the half-tile offsets between them.
-    std::unordered_set<int> supported;
+    // from the top left, and the half-tile offsets between them. Flat maps
+    // of the units: this runs for every layer of every candidate.
+    const int span = std::max(W2 * (H2 + 3), 1000 + 3 * W2) + 4;
+    std::vector<char> held(size_t(span), 0), supported(size_t(span), 0), taken(size_t(span), 0);
     for (int c : occupied)
-      if (c % W2 != 0 && occupied.count(c + 1) && occupied.count(c + W2) &&
-          occupied.count(c + W2 + 1))
-        supported.insert(c);
+      if (c >= 0 && c < span) held[size_t(c)] = 1;
+    auto at = [span](const std::vector<char>& bits, int u) {
+      return u >= 0 && u < span && bits[size_t(u)];
+    };
+    for (int c : occupied)
+      if (c % W2 != 0 && at(held, c + 1) && at(held, c + W2) && at(held, c + W2 + 1))
+        supported[size_t(c)] = 1;
     aligned.clear();
     offset.clear();
-    std::unordered_set<int> taken;
-    auto in = [&](int u) { return supported.count(u) != 0; };
+    auto in = [&](int u) { return at(supported, u); };
     for (int c = 0; c < 1000; ++c) {
-      if (!in(c) || taken.count(c)) continue;
+      if (!in(c) || taken[size_t(c)]) continue;
       aligned.push_back(c);
       if (in(c + 2) && in(c + W2 + 2)) offset.push_back(c + 1);
       if (in(c + 2 * W2) && in(c + 2 * W2 + 1)) offset.push_back(c + W2);
       if (in(c + 2 * W2 + 1) && in(c + 2 * W2 + 2) && in(c + W2 + 2)) offset.push_back(c + W2 + 1);
-      taken.insert({c, c + 1, c + W2, c + W2 + 1});
+      for (int u : {c, c + 1, c + W2, c + W2 + 1}) taken[size_t(u)] = 1;
     }
   }
   return placed;
@@ -227,6 +232,9 @@ std::vector<RandomMapData> RandomData::ReadRequests(std::string_view text,
       return {};
     }
   std::vector<RandomMapData> requests;
+  // A request's folder is emptied when it starts: a second row of the same
+  // id would throw away the first one's layouts.
+  std::unordered_map<int, int> lineOfId;
   for (auto& row : XReader::Load<RandomMapData>(text, '\t')) {
     const RandomMapData& r = row.record;
     std::vector<std::string> why = row.problems;
@@ -249,6 +257,11 @@ std::vector<RandomMapData> RandomData::ReadRequests(std::string_view text,
       range("Symmetry", r.Symmetry, 0, 3);
       range("Amount", r.Amount, 2, std::min(kMaxAmount, r.Width * r.Height * std::max(r.Layer, 1)));
       range("LevelID", r.LevelID, 0, INT32_MAX);
+    }
+    if (why.empty()) {
+      if (const auto [it, fresh] = lineOfId.emplace(r.LevelID, row.line); !fresh)
+        why.push_back("LevelID " + std::to_string(r.LevelID) + " is the request of line " +
+                      std::to_string(it->second) + " already");
     }
     if (why.empty()) {
       requests.push_back(r);
@@ -292,11 +305,15 @@ engine::Task RandomData::RandomMap() {
   const auto requests = ReadRequests(text, problems);
   for (const auto& p : problems) engine::LogWarning(tableFile.filename().string() + " " + p);
   for (const RandomMapData& r : requests) co_await Request(r);
+  FinishPictures();
+  engine::Log("RandomData: " + std::to_string(accepted.size()) + " layouts from " +
+              std::to_string(attempts) + " attempts");
 }
 
 engine::Task RandomData::Request(RandomMapData r) {
   txtCurRandomMap = "Map" + std::to_string(r.LevelID);
   const fs::path folder = outFolder / std::to_string(r.LevelID);
+  FinishPictures();  // a request of the same id may still be writing there
   std::error_code ec;
   fs::remove_all(folder, ec);
   fs::create_directories(folder, ec);
@@ -325,28 +342,62 @@ engine::Task RandomData::Request(RandomMapData r) {
     map->ViewUnlockPercents.clear();
     for (int k = 0; k < 100; ++k) map->ViewUnlockPercents.push_back(random_.Range(20, 101));
     co_await RunTestLowLevel(map);
-    Save(r, number);
+    if (rest_.valid()) {
+      // The editor shows this layout until the next is kept: its picture now.
+      engine::Display* display = engine::Display::Get();
+      deferred_.push_back({r.LevelID, number, winCount, loseCount, testSeed_,
+                           std::make_shared<MapData>(*curMapData),
+                           display ? display->Capture() : engine::RgbaImage{}, std::move(rest_)});
+    } else {
+      Save(r.LevelID, number, *curMapData, winCount, loseCount, testSeed_, std::nullopt);
+    }
     co_await engine::NextFrame();
     co_await engine::WaitForSeconds(0.1f);
   }
+  FinishDeferred();
   imgProgress = 1;
   if (!lastGotCandidate) engine::LogWarning("Error: cannot random map with this data");
 }
 
-void RandomData::Save(const RandomMapData& r, int number) {
-  Accepted a{r.LevelID, number, winCount, loseCount, TestCount, testSeed_, {}};
-  a.base = outFolder / std::to_string(r.LevelID) /
-           BaseName(WinPercentName(winCount, TestCount), r.LevelID, number);
-  if (!engine::platform::WriteFileAtomic(a.base.string() + ".txt", curMapData->ToJson())) {
+void RandomData::Save(int levelId, int number, const MapData& map, int wins, int losses,
+                      uint64_t testSeed, std::optional<engine::RgbaImage> picture) {
+  Accepted a{levelId, number, wins, losses, TestCount, testSeed, {}};
+  a.base = outFolder / std::to_string(levelId) /
+           BaseName(WinPercentName(wins, TestCount), levelId, number);
+  if (!engine::platform::WriteFileAtomic(a.base.string() + ".txt", map.ToJson())) {
     problems.push_back("cannot write " + a.base.string() + ".txt");
     engine::LogError(problems.back());
   }
+  const fs::path file = a.base.string() + ".png";
   engine::Display* display = engine::Display::Get();
-  if (!display || !engine::SavePng(display->Capture(), a.base.string() + ".png")) {
-    problems.push_back("cannot write " + a.base.string() + ".png");
+  if (!picture && display) picture = display->Capture();
+  if (!picture || picture->empty()) {
+    problems.push_back("cannot write " + file.string() + ": no display");
     engine::LogError(problems.back());
+  } else {
+    pictures_.push_back({file, std::async(std::launch::async, [image = std::move(*picture), file] {
+                           return engine::SavePng(image, file);
+                         })});
   }
   accepted.push_back(a);
+}
+
+void RandomData::FinishDeferred() {
+  for (auto& d : deferred_) {
+    const TestCounts rest = d.rest.get();
+    Save(d.LevelID, d.number, *d.map, d.wins + rest.wins, d.losses + rest.losses, d.testSeed,
+         std::move(d.picture));
+  }
+  deferred_.clear();
+}
+
+void RandomData::FinishPictures() {
+  for (auto& p : pictures_) {
+    if (p.written.get()) continue;
+    problems.push_back("cannot write " + p.file.string());
+    engine::LogError(problems.back());
+  }
+  pictures_.clear();
 }
 
 engine::Task RandomData::RunTestLowLevel(std::shared_ptr<MapData> mapData) {
@@ -362,10 +413,8 @@ engine::Task RandomData::RunTestLowLevel(std::shared_ptr<MapData> mapData) {
     winPercent = AIManager::FormatLine(winCount, loseCount, float(winCount) * 100.0f / float(count));
   };
   for (int i = 0; i < count; ++i) {
-    if (i == 1 && playRest) {
-      const TestCounts rest = playRest(mapData, testSeed, 1, count);
-      winCount += rest.wins;
-      loseCount += rest.losses;
+    if (i == 1 && startRest) {
+      rest_ = startRest(mapData, testSeed, 1, count);
       break;
     }
     engine::Random::Current().Seed(engine::BatchSeed(testSeed, i));
@@ -429,4 +478,9 @@ void RandomData::UnRegisterEvent() {
   control->OnShuffle.Remove(this, &RandomData::OnShuffle);
 }
 
-void RandomData::OnDestroy() { UnRegisterEvent(); }
+void RandomData::OnDestroy() {
+  UnRegisterEvent();
+  for (auto& d : deferred_) d.rest.wait();
+  deferred_.clear();
+  FinishPictures();
+}

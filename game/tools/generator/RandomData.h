@@ -9,13 +9,15 @@
 // Every draw of the candidates comes from the generator's own source,
 // seeded with `seed`, and test game g of a layout from a seed of its own
 // (drawn from that source), so a run gives the same layouts and win rates
-// whoever plays the games: this world, or worker worlds (playRest, set by
-// `mahjong-tools generate`).
+// whoever plays the games: this world, or worker worlds (startRest, set by
+// `mahjong-tools generate`, which plays them while the run goes on to its
+// next candidates and names the files once the counts are in).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +27,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/core/Task.h"
+#include "engine/render/Image.h"
 #include "game/board/CardData.h"
 #include "game/board/MapData.h"
 #include "game/tools/generator/RandomMapData.h"
@@ -59,12 +62,12 @@ class RandomData : public engine::Component {
   int AcceptLimit = 100;   // layouts kept per request at the most
   std::filesystem::path tableFile;  // the request table
   std::filesystem::path outFolder;  // one folder per request below it
-  // Plays test games firstGame to count - 1 of `map` (steps fixed by game
-  // 0), game g seeded with engine::BatchSeed(testSeed, g); unset, this
-  // world plays them.
-  std::function<TestCounts(const std::shared_ptr<MapData>& map, uint64_t testSeed, int firstGame,
-                           int count)>
-      playRest;
+  // Starts playing test games firstGame to count - 1 of `map` (its steps
+  // fixed by game 0), game g seeded with engine::BatchSeed(testSeed, g),
+  // and answers their counts later; unset, this world plays them.
+  std::function<std::future<TestCounts>(const std::shared_ptr<MapData>& map, uint64_t testSeed,
+                                        int firstGame, int count)>
+      startRest;
 
   // What the last run did
   std::vector<Accepted> accepted;
@@ -126,9 +129,29 @@ class RandomData : public engine::Component {
  private:
   engine::Task Request(RandomMapData r);
   engine::Task Attempt(RandomMapData& r, bool& gotCandidate, int& number);
-  void Save(const RandomMapData& r, int number);
+  // A kept layout whose test is still being played elsewhere.
+  struct Deferred {
+    int LevelID = 0, number = 0, wins = 0, losses = 0;  // of the games played here
+    uint64_t testSeed = 0;
+    std::shared_ptr<MapData> map;
+    engine::RgbaImage picture;
+    std::future<TestCounts> rest;
+  };
+  void Save(int levelId, int number, const MapData& map, int wins, int losses, uint64_t testSeed,
+            std::optional<engine::RgbaImage> picture);
+  void FinishDeferred();  // waits for the tests still being played and saves their layouts
+
+  void FinishPictures();  // waits for the pictures being written
 
   engine::Random random_;
   uint64_t testSeed_ = 0;  // of the last test
+  // Pictures are encoded and written on other threads while the run goes on.
+  struct PendingPicture {
+    std::filesystem::path file;
+    std::future<bool> written;
+  };
+  std::vector<PendingPicture> pictures_;
+  std::future<TestCounts> rest_;  // of the test just started elsewhere
+  std::vector<Deferred> deferred_;
   engine::TaskHandle driver_;
 };

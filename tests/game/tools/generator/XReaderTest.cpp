@@ -81,7 +81,8 @@ TEST(RequestTable, ReadsGoodRowsAndSkipsTheOthersByLine) {
                             "10\t12\t8\t\t2\t0\t0\t0\t0\n"         // 6: no amount
                             "11\t60\t8\t144\t2\t0\t0\t0\t0\n"      // 7: too wide
                             "12\t6\t4\t24\t1\t4\t0\t0\t0\n"        // 8: no such symmetry
-                            "13\t6\t4\t24\t1\t2\t0\t0\t0";         // 9
+                            "13\t6\t4\t24\t1\t2\t0\t0\t0\n"       // 9
+                            "7\t6\t4\t24\t1\t0\t0\t0\t0";          // 10: line 2's id
   std::vector<std::string> problems;
   const auto requests = RandomData::ReadRequests(table, problems);
   ASSERT_EQ(requests.size(), 2u);
@@ -98,6 +99,7 @@ TEST(RequestTable, ReadsGoodRowsAndSkipsTheOthersByLine) {
       "line 6: Amount is empty; skipped",
       "line 7: Width must be 1 to 50, not 60; skipped",
       "line 8: Symmetry must be 0 to 3, not 4; skipped",
+      "line 10: LevelID 7 is the request of line 2 already; skipped",
   };
   EXPECT_EQ(problems, want);
 }
