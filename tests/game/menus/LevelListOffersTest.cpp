@@ -46,7 +46,7 @@ TEST_F(LevelListOffers, ContinueBringsTheKeptLevelBack) {
   ASSERT_TRUE(Tap("Continue"));
   ASSERT_TRUE(WaitScreen(MenuViewState::GamePlay, 120));
   EXPECT_TRUE(log_.Contains("Resume map: 5000"));
-  EXPECT_EQ(TilesLeft(), 34);
+  EXPECT_EQ(TilesLeft(), 14);
 }
 
 TEST_F(LevelListOffers, LaterKeepsItUntilAnotherLevelIsPlayed) {
