@@ -19,10 +19,11 @@ add_test(NAME e2e_tools_steps
 set_tests_properties(e2e_tools_steps PROPERTIES PASS_REGULAR_EXPRESSION
   "tiles: 144\npeel: 35 35 28 20 12 8 4 2\nsteps: [0-9 ]+\n")
 
-# Every shipped layout, one run each (about 270 runs of a few milliseconds).
-add_test(NAME e2e_tools_steps_every_shipped_layout
+# The shipped layouts, every tenth (one run each; all 270 take some 10 s on a
+# loaded machine, and the board tests read every one in-process).
+add_test(NAME e2e_tools_steps_shipped_layouts
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:mahjong-tools> -DDIR=${board_layouts} -DCOUNT=270
-    -P ${CMAKE_CURRENT_LIST_DIR}/support/steps_every_layout.cmake)
+    -DSTRIDE=10 -P ${CMAKE_CURRENT_LIST_DIR}/support/steps_every_layout.cmake)
 set(board_bad_input
   "deal|missing_file|${board_data}/no_such_layout.json"
   "deal|not_a_layout|${board_data}/not_a_layout.json"
