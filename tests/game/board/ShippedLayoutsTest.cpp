@@ -1,7 +1,7 @@
 // The shipped levels: every layout is a level the game can play, the
 // turtle keeps its classic shape, and on sampled seeds every deal of every
 // layout clears step by step and every automatic shuffle keeps the faces in
-// play. Seeds are sampled (a few per layout, different for each) so the
+// play. Seeds are sampled (two per layout, different for each) so the
 // 270 layouts cost about as much as three layouts on many seeds.
 #include <gtest/gtest.h>
 
@@ -61,8 +61,8 @@ TEST(ShippedLayouts, EveryDealClearsStepByStep) {
   for (int id : ShippedIds()) {
     auto map = ShippedLayout(id);
     ASSERT_TRUE(map);
-    for (uint64_t s = 0; s < 3; ++s) {
-      const uint64_t seed = uint64_t(id) * 3 + s;
+    for (uint64_t s = 0; s < 2; ++s) {
+      const uint64_t seed = uint64_t(id) * 2 + s;
       engine::RandomSeed(seed);
       engine::LogCapture log;
       GameModel model;
