@@ -16,11 +16,12 @@
 #      of as many tiles are put easier first.
 #
 # usage: assets/layouts/make_levels.sh MAHJONG_TOOLS [THREADS]
-# The same sources and tools give the same levels. Needs jq.
+# The same sources and tools give the same levels. jq is installed if missing.
 set -euo pipefail
 
 layouts="$(cd "$(dirname "$0")" && pwd)"
 assets="$(dirname "$layouts")"
+"$(dirname "$assets")/scripts/deps.sh" jq
 tools="$(realpath "${1:?usage: make_levels.sh MAHJONG_TOOLS [THREADS]}")"
 threads="${2:-$(nproc)}"
 games=1000
