@@ -15,7 +15,7 @@ namespace {
 constexpr double kDueSlack = 1e-3;
 }  // namespace
 
-VideoPlayer::VideoPlayer() : decoder_(std::make_unique<VideoDecoder>()) {}
+VideoPlayer::VideoPlayer() : decoder_(std::make_shared<VideoDecoder>()) {}
 VideoPlayer::~VideoPlayer() = default;
 
 void VideoPlayer::SetClipPath(std::string path) {
