@@ -20,6 +20,8 @@ target_link_options(mahjong PRIVATE
   # names begin with '$', which no quoting carries through CMake and ninja).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-funcs.json
   -sFETCH=1
+  # The page's script reads the persistent folder and asks the probe.
+  "-sEXPORTED_RUNTIME_METHODS=[ccall,FS]"
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
   # SHELL: keeps each flag with its value (CMake folds repeated flags).
