@@ -125,6 +125,7 @@ class Page {
 
   async goto(url) {
     this.loaded = false;
+    this.console.length = 0;
     await this.send('Page.navigate', { url });
   }
 

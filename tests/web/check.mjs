@@ -64,8 +64,11 @@ function downloadSize() {
 
 const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
 
+// What the game says (app/mahjong/PageProbeBrowser.cpp); nothing before it runs.
 async function probe(page, query) {
-  return JSON.parse(await page.eval(`Module.ccall('mahjong_probe', 'string', ['string'], [${JSON.stringify(query)}])`));
+  return JSON.parse(await page.eval(`typeof Module === 'object' && Module.calledRun
+    ? Module.ccall('mahjong_probe', 'string', ['string'], [${JSON.stringify(query)}])
+    : '{"screen": "none"}'`));
 }
 
 // Display pixels (the canvas's backing store) to the page's CSS pixels.
@@ -199,6 +202,20 @@ try {
   await playPair(page);
   await sleep(1500);
   await page.screenshot(join(shots, '10-second-level.png'));
+
+  // 4. With a content server: the same origin's content/ folder.
+  const served = server.log().length;
+  await page.goto(server.url + '?content=content/&skip-intro');
+  await page.until('the boot with a content server', async () => page.logged('Boot done'), 30);
+  await waitScreen(page, 'ClickToPlay', 30);
+  const requests = server.log().slice(served);
+  check('the content-pack manifest is fetched from the server',
+    /GET \/content\/unc\/WebGL\/WebGL\.z\?rnd=\d+ HTTP\/1\.1" 200/.test(requests));
+  check('packs are fetched from the server too', /GET \/content\/unc\/WebGL\/[^ ]+\.z HTTP\/1\.1" 200/.test(requests)
+    || /GET \/content\/unc\/WebGL\/(?!WebGL)[^ ]+ HTTP\/1\.1" 200/.test(requests),
+    requests.split('\n').filter((l) => l.includes('GET')).length + ' requests');
+  await sleep(800);
+  await page.screenshot(join(shots, '11-title-with-server.png'));
   check('no script error in the page', page.errors.length === 0, page.errors.join(' | '));
 } catch (e) {
   failures++;
