@@ -203,6 +203,23 @@ try {
   await sleep(1500);
   await page.screenshot(join(shots, '10-second-level.png'));
 
+  // The tab hidden: the application pauses at once, from the page's own
+  // event (no animation frame comes to a hidden tab): the player file is
+  // saved, and the level shows its pause popup when the tab is back.
+  const saves = () => page.console.filter((l) => l === 'save data').length;
+  const savedBefore = saves();
+  const other = await browser.send('Target.createTarget', { url: 'about:blank' });
+  await browser.send('Target.activateTarget', { targetId: other.targetId });
+  await page.until('the page to be hidden', async () => (await page.eval('document.visibilityState')) === 'hidden', 5);
+  await page.until('the pause to save the player file', async () => saves() > savedBefore, 5);
+  check('a hidden tab pauses the game and saves the player file', true);
+  await browser.send('Target.closeTarget', { targetId: other.targetId });
+  await page.until('the page to be shown again', async () => (await page.eval('document.visibilityState')) === 'visible', 5);
+  await sleep(1000);
+  const home = await probe(page, 'text:Home');
+  check('back in the tab, the level waits on its pause popup', !!home.at, home.error ?? '');
+  await page.screenshot(join(shots, '11-paused-after-hidden.png'));
+
   // 4. With a content server: the same origin's content/ folder.
   const served = server.log().length;
   await page.goto(server.url + '?content=content/&skip-intro');
@@ -216,7 +233,7 @@ try {
   // have been logged.
   check('the fetched manifest was read', !page.logged('Error loading dataT') && !page.logged('ManifestError'));
   await sleep(800);
-  await page.screenshot(join(shots, '11-title-with-server.png'));
+  await page.screenshot(join(shots, '12-title-with-server.png'));
   check('no script error in the page', page.errors.length === 0, page.errors.join(' | '));
 } catch (e) {
   failures++;
