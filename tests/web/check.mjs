@@ -199,9 +199,33 @@ try {
   await tapAt(page, level[0], level[1]);
   await waitScreen(page, 'GamePlay', 20);
   check('a level was opened by taps: Play, a chapter, a level', true);
-  await playPair(page);
+  // Frame times while pairs fly: the page's animation-frame intervals.
+  await page.eval(`(() => { window.__frames = []; window.__sampling = true;
+    const f = (t) => { __frames.push(t); if (__sampling) requestAnimationFrame(f); };
+    requestAnimationFrame(f); })()`);
+  for (let i = 0; i < 3; i++) await playPair(page);
+  const frames = await page.eval(`(() => { __sampling = false;
+    const d = []; for (let i = 1; i < __frames.length; i++) d.push(__frames[i] - __frames[i - 1]);
+    return d.sort((a, b) => a - b); })()`);
+  const at = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))].toFixed(1);
+  times.frames = `${frames.length} frames, median ${at(0.5)} ms, 95th ${at(0.95)} ms, worst ${at(1)} ms`;
   await sleep(1500);
   await page.screenshot(join(shots, '10-second-level.png'));
+
+  // The phone turned: the canvas follows the viewport, then back.
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 844, height: 390, deviceScaleFactor: 3,
+    mobile: true, screenOrientation: { type: 'landscapePrimary', angle: 90 } });
+  const turned = await page.until('the canvas to follow the turn', async () => {
+    const c = await page.eval(`[document.getElementById('canvas').width, document.getElementById('canvas').height]`);
+    return c[0] === 844 * 3 && c[1] === 390 * 3 ? c : null;
+  }, 5);
+  check('turned to landscape, the canvas fills the new viewport', true, turned.join('x'));
+  await sleep(800);
+  await page.screenshot(join(shots, '10b-landscape.png'));
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3,
+    mobile: true, screenOrientation: { type: 'portraitPrimary', angle: 0 } });
+  await page.until('the canvas back in portrait', async () =>
+    page.eval(`document.getElementById('canvas').width === 390 * 3`), 5);
 
   // The tab hidden: the application pauses at once, from the page's own
   // event (no animation frame comes to a hidden tab): the player file is
@@ -246,5 +270,6 @@ try {
 }
 
 console.log(`navigation to main(): ${times.main ?? '-'} ms; to the first menu frame: ${times.menu ?? '-'} ms`);
+console.log(`frames while pairs fly: ${times.frames ?? '-'}`);
 console.log(`${passes} passed, ${failures} failed`);
 process.exit(failures ? 1 : 0);
