@@ -3,9 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Platform.h"
 #include "engine/video/VideoPlayer.h"
 
 // The browser's player: FFmpeg is not built for the page, and the browser
@@ -39,19 +37,6 @@ void PageClose(int id) { EM_ASM({ Module.mahjongVideo.close($0); }, id); }
 VideoPlayer::VideoPlayer() = default;
 VideoPlayer::~VideoPlayer() {
   if (pageVideo_) PageClose(pageVideo_);
-}
-
-void VideoPlayer::SetClipPath(std::string path) {
-  if (path == path_) return;
-  Unprepare();
-  path_ = std::move(path);
-}
-
-std::string VideoPlayer::BuiltinClipPath(std::string_view name) {
-  const std::filesystem::path root = platform::ResourcesPath();
-  const std::filesystem::path file = root / std::filesystem::path(name);
-  if (name.empty() || !platform::IsInside(root, file)) return {};
-  return file.string();
 }
 
 void VideoPlayer::Prepare() {
@@ -112,13 +97,6 @@ void VideoPlayer::Update() {
     ended_ = true;
     loopPointReached.Raise(this);
   }
-}
-
-void VideoPlayer::Fail(const std::string& message) {
-  const std::string text = "VideoPlayer: " + message;
-  LogError(text);
-  Unprepare();
-  errorReceived.Raise(this, text);
 }
 
 void VideoPlayer::Unprepare() {

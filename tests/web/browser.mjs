@@ -115,12 +115,19 @@ class Page {
   send(method, params) { return this.browser.send(method, params, this.sessionId); }
 
   async setUp() {
-    const { width, height, scale } = this.viewport;
     await this.send('Page.enable');
     await this.send('Runtime.enable');
-    await this.send('Emulation.setDeviceMetricsOverride',
-      { width, height, deviceScaleFactor: scale, mobile: true, screenOrientation: { type: 'portraitPrimary', angle: 0 } });
+    await this.turn(this.viewport.width, this.viewport.height);
     await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  }
+
+  // The phone's screen, held upright or on its side (wider than tall).
+  async turn(width, height) {
+    const landscape = width > height;
+    await this.send('Emulation.setDeviceMetricsOverride', {
+      width, height, deviceScaleFactor: this.viewport.scale, mobile: true,
+      screenOrientation: landscape ? { type: 'landscapePrimary', angle: 90 } : { type: 'portraitPrimary', angle: 0 },
+    });
   }
 
   async goto(url) {

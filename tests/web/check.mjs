@@ -79,6 +79,12 @@ async function toPage(page, x, y) {
   })()`);
 }
 
+// A screenshot once what moves on screen has had `ms` to settle.
+async function shot(page, name, ms) {
+  await sleep(ms);
+  await page.screenshot(join(shots, name));
+}
+
 async function tapAt(page, x, y) {
   const [px, py] = await toPage(page, x, y);
   await page.tap(px, py);
@@ -126,8 +132,7 @@ try {
   times.main = Date.now() - start;
   await page.until('the intro clip', async () =>
     page.eval(`!!document.querySelector('video.mahjong-clip')`), 10);
-  await sleep(400);
-  await page.screenshot(join(shots, '1-intro.png'));
+  await shot(page, '1-intro.png', 400);
   check('the intro clip plays in the page\'s <video>', true);
   await page.until('the boot', async () => page.logged('Boot done'), 30);
   await waitScreen(page, 'Tutorial', 30);
@@ -139,8 +144,7 @@ try {
     return [c.width, c.height, innerWidth, innerHeight, devicePixelRatio]; })()`);
   check('the canvas fills the phone\'s viewport at its pixel ratio',
     canvas[0] === canvas[2] * canvas[4] && canvas[1] === canvas[3] * canvas[4], canvas.join(' '));
-  await sleep(1500);
-  await page.screenshot(join(shots, '2-tutorial.png'));
+  await shot(page, '2-tutorial.png', 1500);
 
   // 2. The level played out with taps.
   await playPair(page);
@@ -158,8 +162,7 @@ try {
   }
   await waitScreen(page, 'End', 20);
   check('the level was played to its end screen with taps', true, `${pairs} pairs`);
-  await sleep(2000);
-  await page.screenshot(join(shots, '4-end.png'));
+  await shot(page, '4-end.png', 2000);
   // The player file reached IndexedDB: the sync after its last write ended.
   await page.until('the persistent folder to be saved', async () =>
     page.eval(`(Module.mahjongSyncCount || 0) > 0`), 10);
@@ -173,28 +176,23 @@ try {
   check('the player file survives a reload', after === before, `${after.length} bytes`);
   await waitScreen(page, 'ClickToPlay', 30);
   check('after the reload the title screen shows, not the tutorial again', true);
-  await sleep(800);
-  await page.screenshot(join(shots, '5-title-after-reload.png'));
+  await shot(page, '5-title-after-reload.png', 800);
   await tapText(page, 'Play');
   await waitScreen(page, 'Chapter', 10);
   // The first level's stars unlocked a background: the customisation
   // tutorial's spotlight settles on the gear (top right: 996, 86 of the
   // 1080-wide layout), the only thing it lets a tap reach.
-  await sleep(3000);
-  await page.screenshot(join(shots, '6-chapters-spotlight.png'));
+  await shot(page, '6-chapters-spotlight.png', 3000);
   const unlocked = await probe(page, 'shows:You unlocked new Background!*');
   check('the unlock earned before the reload is announced', unlocked.shows);
   const { referenceScale } = await probe(page, 'state');
   await tapAt(page, 996 * referenceScale, 86 * referenceScale);
-  await sleep(1200);
-  await page.screenshot(join(shots, '7-gear-panel.png'));
+  await shot(page, '7-gear-panel.png', 1200);
   await tapAt(page, 996 * referenceScale, 86 * referenceScale);  // the panel folds again
-  await sleep(1000);
-  await page.screenshot(join(shots, '8-chapters.png'));
+  await shot(page, '8-chapters.png', 1000);
   await tapText(page, 'Spring');
   await waitScreen(page, 'Level', 10);
-  await sleep(800);
-  await page.screenshot(join(shots, '9-levels.png'));
+  await shot(page, '9-levels.png', 800);
   const level = await page.until('level 5001 in the list', async () => (await probe(page, 'level:5001')).at, 10);
   await tapAt(page, level[0], level[1]);
   await waitScreen(page, 'GamePlay', 20);
@@ -209,21 +207,17 @@ try {
     return d.sort((a, b) => a - b); })()`);
   const at = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))].toFixed(1);
   times.frames = `${frames.length} frames, median ${at(0.5)} ms, 95th ${at(0.95)} ms, worst ${at(1)} ms`;
-  await sleep(1500);
-  await page.screenshot(join(shots, '10-second-level.png'));
+  await shot(page, '10-second-level.png', 1500);
 
   // The phone turned: the canvas follows the viewport, then back.
-  await page.send('Emulation.setDeviceMetricsOverride', { width: 844, height: 390, deviceScaleFactor: 3,
-    mobile: true, screenOrientation: { type: 'landscapePrimary', angle: 90 } });
+  await page.turn(844, 390);
   const turned = await page.until('the canvas to follow the turn', async () => {
     const c = await page.eval(`[document.getElementById('canvas').width, document.getElementById('canvas').height]`);
     return c[0] === 844 * 3 && c[1] === 390 * 3 ? c : null;
   }, 5);
   check('turned to landscape, the canvas fills the new viewport', true, turned.join('x'));
-  await sleep(800);
-  await page.screenshot(join(shots, '10b-landscape.png'));
-  await page.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3,
-    mobile: true, screenOrientation: { type: 'portraitPrimary', angle: 0 } });
+  await shot(page, '10b-landscape.png', 800);
+  await page.turn(390, 844);
   await page.until('the canvas back in portrait', async () =>
     page.eval(`document.getElementById('canvas').width === 390 * 3`), 5);
 
@@ -256,8 +250,7 @@ try {
   // serve and nothing more is downloaded; a manifest that failed would
   // have been logged.
   check('the fetched manifest was read', !page.logged('Error loading dataT') && !page.logged('ManifestError'));
-  await sleep(800);
-  await page.screenshot(join(shots, '12-title-with-server.png'));
+  await shot(page, '12-title-with-server.png', 800);
   check('no script error in the page', page.errors.length === 0, page.errors.join(' | '));
 } catch (e) {
   failures++;
