@@ -169,7 +169,12 @@ bool Autoplay(Context& c) {
     }
     bool played = false;
     if (!PlayPair(c, played)) return false;
-    if (!played) c.app.RunFrames(1);
+    if (played) continue;
+    // A board dealt on steps that were never simulated can start with no
+    // free pair; the game only deals again after a match, so the player's
+    // way out is the Shuffle button.
+    if (!engine::script::TapText(c.app, "Shuffle", c.error)) return false;
+    c.app.RunFrames(1);
   }
   c.error = "the level did not end within " + std::to_string(int(seconds)) + " s";
   return false;

@@ -8,8 +8,10 @@ add_test(NAME e2e_editor_broken_layout COMMAND ${CMAKE_COMMAND} -E copy
   ${CMAKE_CURRENT_SOURCE_DIR}/data/layouts/map_7009_truncated.json ${EDITOR_DATA}/layouts/map_7009.json)
 set_tests_properties(e2e_editor_broken_layout PROPERTIES
   FIXTURES_REQUIRED editor_data FIXTURES_SETUP editor_broken_layout)
+# With seed 1 the play-test's deal has no free pair at the start (the
+# layout's steps were never simulated), so its autoplay must use Shuffle.
 add_test(NAME e2e_editor
-  COMMAND mahjong --headless --size 540x960 --seed 3 --data-dir ${EDITOR_DATA} --scene Tools
+  COMMAND mahjong --headless --size 540x960 --seed 1 --data-dir ${EDITOR_DATA} --scene Tools
     --script ${CMAKE_CURRENT_SOURCE_DIR}/e2e/editor.script)
 set_tests_properties(e2e_editor PROPERTIES
   FIXTURES_REQUIRED "editor_data;editor_broken_layout"
