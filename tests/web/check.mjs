@@ -158,7 +158,10 @@ try {
   let pairs = 3;
   while ((await screen(page)) === 'GamePlay' && Date.now() - playStart < 120000) {
     const st = await probe(page, 'state');
-    if (st.takesTaps && st.pair) { await playPair(page); pairs++; } else await sleep(100);
+    if (st.takesTaps && st.pair) { await playPair(page); pairs++; }
+    // A board can come to no free pair; a player's way out is Shuffle.
+    else if (st.takesTaps) { await tapText(page, 'Shuffle'); await sleep(1500); }
+    else await sleep(100);
   }
   await waitScreen(page, 'End', 20);
   check('the level was played to its end screen with taps', true, `${pairs} pairs`);
