@@ -152,7 +152,11 @@ class Page {
   async tap(x, y) {
     const point = [{ x, y, radiusX: 4, radiusY: 4, force: 1, id: 1 }];
     await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+    // The finger stays down across two of the page's frames, as a real
+    // one does: on a loaded machine a down and up 60 ms apart could fall
+    // into one frame.
     await sleep(60);
+    await this.eval('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
 
