@@ -34,13 +34,19 @@ std::to_chars_result PortableFloatToChars(char* first, char* last, float value) 
 }
 
 std::from_chars_result PortableFloatFromChars(const char* first, const char* last, double& value) {
-  // from_chars takes an optional '-', then digits or a '.': strtod would
-  // also take blanks, '+', "0x..." and "inf".
+  // from_chars takes an optional '-', then digits, a '.', "inf" or "nan":
+  // strtod would also take blanks, '+' and hexadecimal.
   const char* p = first;
   if (p < last && *p == '-') ++p;
-  const bool startsRight = p < last && ((*p >= '0' && *p <= '9') || *p == '.');
-  const bool hex = p + 1 < last && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
-  if (!startsRight || hex) return {first, std::errc::invalid_argument};
+  const char c = p < last ? *p : '\0';
+  const bool startsRight = (c >= '0' && c <= '9') || c == '.' || c == 'i' || c == 'I' ||
+                           c == 'n' || c == 'N';  // digits, or "inf" and "nan"
+  if (!startsRight) return {first, std::errc::invalid_argument};
+  // from_chars reads "0x1p3" as the 0 before the x.
+  if (p + 1 < last && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    value = p > first ? -0.0 : 0.0;
+    return {p + 1, std::errc()};
+  }
   const std::string text(first, last);  // strtod wants a terminated string
   char* end = nullptr;
   errno = 0;
