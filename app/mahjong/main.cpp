@@ -3,7 +3,7 @@
 //   mahjong [--headless] [--scene NAME] [--frames N] [--script FILE]
 //           [--screenshot FILE] [--data-dir DIR] [--size WxH] [--seed N]
 //           [--level MAPID] [--skip-intro] [--content-url URL] [--dev]
-//           [--from-reminder N]
+//           [--from-reminder N] [--help]
 //
 // The game starts with the intro clip, then the loading screen brings up
 // the game and its menus. --skip-intro starts at the loading screen;
@@ -38,6 +38,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/input/MediaRuntime.h"
 #include "engine/net/WebClient.h"
 #include "engine/platform/Platform.h"
@@ -47,12 +48,36 @@
 #include "game/boot/BootScenes.h"
 #include "game/menus/MenuScene.h"
 #include "game/menus/SampleScene.h"
+#include "game/progress/PlayerPrefs.h"
 #include "game/services/LocalNotification.h"
 #include "game/tools/ai/AIScene.h"
 #include "game/tools/console/GMTool.h"
 #include "game/tools/editor/ToolsScene.h"
 
 namespace {
+constexpr const char* kHelp =
+    "usage: mahjong [options]\n"
+    "\n"
+    "Play: click or tap two free tiles with the same face. Keys: arrows move\n"
+    "between free tiles, Enter or Space selects one, H hint, Ctrl+Z undo,\n"
+    "S shuffle, P or Esc pause, N next level, F11 full screen, F1 or ? the\n"
+    "keys; right click deselects. Close the window to quit.\n"
+    "\n"
+    "  --skip-intro          start at the loading screen\n"
+    "  --level MAPID         open that level directly (development)\n"
+    "  --scene NAME          Gallery, AI (the automatic player), Tools (the level editor)\n"
+    "  --dev                 the developer console on the level screen\n"
+    "  --seed N              repeat a run (without it each start draws a seed and logs it)\n"
+    "  --data-dir DIR        the saved-data folder (default ~/.local/share/norvix-mahjong)\n"
+    "  --content-url URL     the content server for this run (empty: built-in packs only)\n"
+    "  --size WxH            the window's size in points (default: the size it last had)\n"
+    "  --from-reminder N     start as a tap on reminder N would\n"
+    "  --headless            no window, full speed; with:\n"
+    "    --frames N          run N frames and exit\n"
+    "    --script FILE       run the scripted driver's commands (engine/ui/ScriptDriver.h)\n"
+    "    --screenshot FILE   save the last frame as PNG\n"
+    "  --help, -h            this text\n";
+
 int Usage(const std::string& why) {
   std::fprintf(stderr, "mahjong: %s\n", why.c_str());
   return 2;
@@ -68,6 +93,45 @@ bool ParseNumber(const std::string& text, long long min, long long max, long lon
   out = v;
   return true;
 }
+// The window's size in the preferences, when it is one a window can have.
+void RememberedWindowSize(int& width, int& height) {
+  const int w = PlayerPrefs::GetInt(PlayerPrefs::Keys::WindowWidth);
+  const int h = PlayerPrefs::GetInt(PlayerPrefs::Keys::WindowHeight);
+  if (w >= 200 && h >= 200 && w <= 8192 && h <= 8192) width = w, height = h;
+}
+
+// F11 switches fullscreen; a window resized by the player is remembered
+// once it has kept its new size for half a second (a drag resizes it every
+// frame), and again on quitting. A fullscreen window keeps the size it had.
+class WindowKeeper {
+ public:
+  void Frame() {
+    engine::Display* d = engine::Display::Get();
+    if (!d) return;
+    if (engine::Input::GetKeyDown(engine::Key::F11)) d->SetFullscreen(!d->fullscreen());
+    if (d->fullscreen()) return;
+    int w = 0, h = 0;
+    d->GetWindowSize(w, h);
+    if (w != seenW_ || h != seenH_) {
+      seenW_ = w, seenH_ = h;
+      stableFrames_ = 0;
+      return;
+    }
+    if (++stableFrames_ == kStableFrames) Save();
+  }
+  void Save() {
+    if (seenW_ <= 0 || seenH_ <= 0 || (seenW_ == savedW_ && seenH_ == savedH_)) return;
+    savedW_ = seenW_, savedH_ = seenH_;
+    PlayerPrefs::SetInt(PlayerPrefs::Keys::WindowWidth, savedW_);
+    PlayerPrefs::SetInt(PlayerPrefs::Keys::WindowHeight, savedH_);
+    PlayerPrefs::Save();
+  }
+
+ private:
+  static constexpr int kStableFrames = 30;
+  int seenW_ = 0, seenH_ = 0, savedW_ = 0, savedH_ = 0;
+  int stableFrames_ = 0;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +141,7 @@ int main(int argc, char** argv) {
   int width = 540, height = 960;
   long long level = 0;
   bool skipIntro = false;
+  bool sizeGiven = false;
   std::optional<uint64_t> seed;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -87,6 +152,10 @@ int main(int argc, char** argv) {
     };
     std::string v;
     long long n = 0;
+    if (a == "--help" || a == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
     if (a == "--headless") headless = true;
     else if (a == "--skip-intro") skipIntro = true;
     else if (a == "--dev") GMTool::Enabled = true;  // the developer console on the level screen
@@ -117,6 +186,7 @@ int main(int argc, char** argv) {
         return Usage("--size wants WIDTHxHEIGHT from 1x1 to 8192x8192, e.g. 1080x1920, not " + v);
       width = int(w);
       height = int(h);
+      sizeGiven = true;
     } else return Usage("unknown or incomplete option " + a);
   }
 
@@ -156,6 +226,8 @@ int main(int argc, char** argv) {
     // limits (in game time) do not run out before a loaded server can answer.
     app.AddHook(engine::FramePhase::Content, [] { engine::net::WebClient::Current().Wait(16); }, -1);
   }
+  // A window opens at the size the player left it, unless told otherwise.
+  if (!headless && !sizeGiven) RememberedWindowSize(width, height);
   engine::MediaOptions media;
   media.display.width = width;
   media.display.height = height;
@@ -167,6 +239,9 @@ int main(int argc, char** argv) {
                    "virtual display (xvfb-run -a scripts/play ...)\n");
     return 1;
   }
+
+  WindowKeeper window;
+  if (!headless) app.AddHook(engine::FramePhase::Input, [&window] { window.Frame(); }, 1);
 
   if (level || scene == "SampleScene") {
     game_scene::OpenLevel(int(level));
@@ -190,6 +265,7 @@ int main(int argc, char** argv) {
   } else {
     code = app.Run();
   }
+  if (!headless) window.Save();
   if (!screenshot.empty() && engine::Display::Get() && !engine::Display::Get()->SaveScreenshot(screenshot)) code = 1;
   engine::Log("mahjong: " + std::to_string(frames) + " frames");
   engine::DetachMedia(app);

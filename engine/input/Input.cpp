@@ -16,11 +16,16 @@ struct KeyEdge {
   Key key;
   bool down;
 };
-using Injected = std::variant<PointerEvent, KeyEdge, std::string>;
+struct SecondaryEdge {
+  bool down;
+  Vec2 position;
+};
+using Injected = std::variant<PointerEvent, KeyEdge, SecondaryEdge, std::string>;
 
 struct State {
   Vec2 mouse;
   bool held = false, down = false, up = false;
+  bool held2 = false, down2 = false, up2 = false;  // the secondary button
   std::set<Key> keysHeld, keysDown, keysUp;
   std::string typed;
   std::deque<Injected> queue;  // handled at the next input phase
@@ -52,6 +57,11 @@ Key FromSdl(SDL_Keycode k) {
     case SDLK_DOWN: return Key::Down;
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
+    case SDLK_F1: return Key::F1;
+    case SDLK_F11: return Key::F11;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return Key::Ctrl;
     default:
       if (k >= SDLK_a && k <= SDLK_z) return Key(int(Key::A) + (k - SDLK_a));
       return Key::Other;
@@ -83,6 +93,12 @@ void KeyChange(Key k, bool down) {
   }
 }
 
+void Secondary(bool down, Vec2 at) {
+  t.mouse = at;
+  if (down) t.held2 = true, t.down2 = true;
+  else t.held2 = false, t.up2 = true;
+}
+
 void Text(const std::string& s) {
   t.typed += s;
   t.text.Raise(s);
@@ -91,6 +107,7 @@ void Text(const std::string& s) {
 void Handle(const Injected& i) {
   if (auto* p = std::get_if<PointerEvent>(&i)) Pointer(*p);
   else if (auto* k = std::get_if<KeyEdge>(&i)) KeyChange(k->key, k->down);
+  else if (auto* b = std::get_if<SecondaryEdge>(&i)) Secondary(b->down, b->position);
   else Text(std::get<std::string>(i));
 }
 
@@ -114,14 +131,17 @@ Key KeyFromName(std::string_view n) {
   if (n == "down") return Key::Down;
   if (n == "home") return Key::Home;
   if (n == "end") return Key::End;
+  if (n == "f1") return Key::F1;
+  if (n == "f11") return Key::F11;
+  if (n == "ctrl") return Key::Ctrl;
   if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return Key(int(Key::A) + (n[0] - 'a'));
   return Key::Unknown;
 }
 
 Vec2 Input::mousePosition() { return t.mouse; }
-bool Input::GetMouseButton(int b) { return b == 0 && t.held; }
-bool Input::GetMouseButtonDown(int b) { return b == 0 && t.down; }
-bool Input::GetMouseButtonUp(int b) { return b == 0 && t.up; }
+bool Input::GetMouseButton(int b) { return b == 0 ? t.held : b == 1 && t.held2; }
+bool Input::GetMouseButtonDown(int b) { return b == 0 ? t.down : b == 1 && t.down2; }
+bool Input::GetMouseButtonUp(int b) { return b == 0 ? t.up : b == 1 && t.up2; }
 bool Input::GetKey(Key k) { return t.keysHeld.count(k) > 0; }
 bool Input::GetKeyDown(Key k) { return t.keysDown.count(k) > 0; }
 bool Input::GetKeyUp(Key k) { return t.keysUp.count(k) > 0; }
@@ -156,6 +176,20 @@ void Input::InjectKey(Key k) {
   RequestFrame();
 }
 
+void Input::InjectChord(std::initializer_list<Key> keys) {
+  for (Key k : keys) {
+    t.queue.push_back(KeyEdge{k, true});
+    t.later.push_back(KeyEdge{k, false});
+  }
+  RequestFrame();
+}
+
+void Input::InjectSecondaryClick(Vec2 p) {
+  t.queue.push_back(SecondaryEdge{true, p});
+  t.later.push_back(SecondaryEdge{false, p});
+  RequestFrame();
+}
+
 void Input::InjectText(std::string s) {
   t.queue.push_back(std::move(s));
   RequestFrame();
@@ -163,6 +197,7 @@ void Input::InjectText(std::string s) {
 
 void Input::Reset() {
   t.held = t.down = t.up = false;
+  t.held2 = t.down2 = t.up2 = false;
   t.keysHeld.clear(), t.keysDown.clear(), t.keysUp.clear();
   t.typed.clear();
   t.queue.clear(), t.later.clear();
@@ -205,7 +240,12 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      if (e.button.button == SDL_BUTTON_RIGHT) {
+        Secondary(e.type == SDL_MOUSEBUTTONDOWN, ToPixels(float(e.button.x), float(e.button.y)));
+        break;
+      }
+      if (e.button.button != SDL_BUTTON_LEFT) break;
       Pointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up,
                ToPixels(float(e.button.x), float(e.button.y)), 0});
       break;
@@ -239,6 +279,7 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
 
 void Input::ProcessFrame(bool pollWindow) {
   t.down = t.up = false;
+  t.down2 = t.up2 = false;
   t.keysDown.clear();
   t.keysUp.clear();
   t.typed.clear();

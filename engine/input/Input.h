@@ -11,6 +11,7 @@
 // Positions are display pixels, origin top-left, y down.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ enum class Key {
   Down,
   Home,
   End,
+  F1,
+  F11,
+  Ctrl,   // either control key
   Other,  // any other key
   // Letters, for developer keys and keyboard play
   // clang-format off
@@ -43,8 +47,8 @@ enum class Key {
 };
 
 // "escape" / "back", "return" / "enter", "backspace", "delete", "tab",
-// "space", "left", "right", "up", "down", "home", "end", a letter "a".."z";
-// Unknown otherwise.
+// "space", "left", "right", "up", "down", "home", "end", "f1", "f11",
+// "ctrl", a letter "a".."z"; Unknown otherwise.
 Key KeyFromName(std::string_view name);
 
 struct PointerEvent {
@@ -58,6 +62,8 @@ class Input {
  public:
   // Queries about this frame
   static Vec2 mousePosition();
+  // Button 0 is the primary (left) button or a finger, 1 the secondary
+  // (right) button; only button 0 makes pointer events.
   static bool GetMouseButton(int button = 0);      // held
   static bool GetMouseButtonDown(int button = 0);  // went down this frame
   static bool GetMouseButtonUp(int button = 0);    // went up this frame
@@ -81,6 +87,9 @@ class Input {
   static void InjectPointer(PointerEvent e);
   static void InjectTap(Vec2 position);  // down now, up one frame later
   static void InjectKey(Key k);          // down now, up one frame later
+  // Keys pressed together (Ctrl+Z): all go down in order now, up a frame later.
+  static void InjectChord(std::initializer_list<Key> keys);
+  static void InjectSecondaryClick(Vec2 position);  // the right button, down then up
   static void InjectText(std::string text);
 
   // The input phase: clears this frame's edges, reads the window's events

@@ -159,6 +159,33 @@ void Display::SetSize(int width, int height) {
   RefreshSize();
 }
 
+void Display::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  fullscreen_ = on;
+  if (!window_ || headless()) return;
+  if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    LogWarning(std::string("Display: cannot switch fullscreen: ") + SDL_GetError());
+    fullscreen_ = !on;
+    return;
+  }
+  // Not every window manager gives the window its old size back.
+  if (!on && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+  RefreshSize();
+  // The renderer learns of the new size from the window's resize event,
+  // which may come frames later: draw on all of it from the next frame.
+  SDL_RenderSetViewport(renderer_, nullptr);
+  Invalidate();
+}
+
+void Display::GetWindowSize(int& width, int& height) const {
+  if (!window_ || headless()) {
+    width = pixelW_, height = pixelH_;
+    return;
+  }
+  SDL_GetWindowSize(window_, &width, &height);
+}
+
 void Display::RefreshSize() {
   if (!window_) return;
   int ww = 0, wh = 0;

@@ -81,6 +81,13 @@ class Display {
   // manager. Call RefreshSize after a window resize event.
   void SetSize(int width, int height);
   void RefreshSize();
+  // Fullscreen on the window's desktop, and back to the window it was (a
+  // headless display has no window to switch; it only remembers the wish).
+  void SetFullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  // The window's size in points (what SetSize and DisplayOptions take);
+  // headless, the pixel size.
+  void GetWindowSize(int& width, int& height) const;
 
   // Passes, drawn in ascending order (ties: the order they were added)
   using Pass = std::function<void(Display&)>;
@@ -119,6 +126,8 @@ class Display {
   bool failed_ = false;
   int pixelW_ = 0, pixelH_ = 0;
   float pixelScale_ = 1;
+  bool fullscreen_ = false;
+  int windowedW_ = 0, windowedH_ = 0;  // the window's size before fullscreen
   uint64_t generation_ = 0;
   int64_t framesDrawn_ = 0;
   int64_t framesUnchanged_ = 0;

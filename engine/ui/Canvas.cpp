@@ -38,11 +38,18 @@ void Canvas::SetSortingOrder(int order) {
   Resort();
 }
 
+float Canvas::ScaleFor(Vec2 pixels, Vec2 reference, float match, float widest) {
+  const float w = pixels.x, h = pixels.y;
+  const float lw = std::log2(w / reference.x), lh = std::log2(h / reference.y);
+  const float scale = std::exp2(lw + (lh - lw) * match);
+  if (widest <= 0 || h <= 0) return scale;
+  return std::min(scale, h * widest / reference.x);
+}
+
 float Canvas::scaleFactor() const {
   Display* d = Display::Get();
-  float w = d ? float(d->width()) : reference_.x, h = d ? float(d->height()) : reference_.y;
-  float lw = std::log2(w / reference_.x), lh = std::log2(h / reference_.y);
-  return std::exp2(lw + (lh - lw) * match_);
+  const Vec2 pixels = d ? Vec2{float(d->width()), float(d->height())} : reference_;
+  return ScaleFor(pixels, reference_, match_, widest_);
 }
 
 Vec2 Canvas::size() const {

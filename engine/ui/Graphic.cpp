@@ -89,8 +89,11 @@ void Image::DrawSliced(DrawContext& ctx, const Rect& r, Color c) {
       const float w = xs[col + 1] - xs[col], h = ys[row] - ys[row + 1];
       if (w <= 0 || h <= 0) continue;
       const PixelRect cell{us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]};
-      draw::TexturedQuad(ctx.display, *sprite_->texture(), cell,
-                         ctx.ToScreen({xs[col], ys[row + 1], w, h}), c);
+      // Neighbouring cells meet on whole pixels: edges in between would be
+      // covered twice or not at all, a visible seam across the panel.
+      draw::Quad q = ctx.ToScreen({xs[col], ys[row + 1], w, h});
+      for (Vec2& p : q.p) p = {std::round(p.x), std::round(p.y)};
+      draw::TexturedQuad(ctx.display, *sprite_->texture(), cell, q, c);
     }
 }
 

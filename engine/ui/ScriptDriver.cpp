@@ -64,9 +64,36 @@ void RegisterBuiltins() {
   };
   m["key"] = [](Context& c) {
     if (!Need(c, 1, "key NAME")) return false;
-    Key k = KeyFromName(c.args[0]);
-    if (k == Key::Unknown) return c.error = "unknown key: " + c.args[0], false;
-    Input::InjectKey(k);
+    // "ctrl+z": the keys go down together, in the order written.
+    std::vector<Key> chord;
+    std::string_view rest = c.args[0];
+    while (true) {
+      const size_t plus = rest.find('+');
+      Key k = KeyFromName(rest.substr(0, plus));
+      if (k == Key::Unknown) return c.error = "unknown key: " + c.args[0], false;
+      chord.push_back(k);
+      if (plus == std::string_view::npos) break;
+      rest.remove_prefix(plus + 1);
+    }
+    if (chord.size() == 1) Input::InjectKey(chord[0]);
+    else if (chord.size() == 2) Input::InjectChord({chord[0], chord[1]});
+    else return c.error = "a chord of two keys at most: " + c.args[0], false;
+    c.app.RunFrames(2);
+    return true;
+  };
+  m["type"] = [](Context& c) {
+    if (!Need(c, 1, "type \"TEXT\"")) return false;
+    Input::InjectText(c.args[0]);
+    c.app.RunFrames(1);
+    return true;
+  };
+  m["right-click"] = [](Context& c) {
+    float x, y;
+    if (!Need(c, 2, "right-click X Y")) return false;
+    if (!ParseFloat(c.args[0], x) || !ParseFloat(c.args[1], y))
+      return c.error = "not a canvas point: " + c.args[0] + " " + c.args[1], false;
+    const float s = ReferenceScale();
+    Input::InjectSecondaryClick({x * s, y * s});
     c.app.RunFrames(2);
     return true;
   };

@@ -8,9 +8,13 @@
 //   wait S            run frames for S seconds of the App's clock
 //   frames N          run N frames
 //   tap X Y           tap at canvas reference units from the top-left
-//                     (0..1080 across; 1920 down on a 9:16 screen)
+//                     (0..1080 across and 1920 down on a 9:16 screen; a
+//                     wider screen's canvas is 1440 high, see Canvas.h)
 //   tap "TEXT"        tap the button (or text) showing TEXT
-//   key NAME          press and release a key (escape = back)
+//   key NAME          press and release a key (escape = back); two keys
+//                     joined by + are pressed together (key ctrl+z)
+//   type "TEXT"       type text, as the keyboard's text input does (type "?")
+//   right-click X Y   click the secondary mouse button at a canvas point
 //   back              the device back key (as `key escape`)
 //   swipe X1 Y1 X2 Y2 [S]  drag a finger from one canvas point to another
 //                     over S seconds (default 0.3), a move every frame

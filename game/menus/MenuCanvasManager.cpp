@@ -5,6 +5,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "game/menus/KeyboardPlay.h"
 #include "game/menus/PopupManager.h"
 #include "game/play/GameControl.h"
 #include "game/play/UIEnd.h"
@@ -199,6 +200,7 @@ void MenuCanvasManager::CancelEndScreen() {
 
 void MenuCanvasManager::Update() {
   if (!engine::Input::GetKeyUp(engine::Key::Escape)) return;
+  if (KeyboardPlay::HelpShown()) return;  // the key closes the help card instead
   Progress()->RequestCheckTutorialSetting([] { OnKeyBack.Raise(); });
 }
 

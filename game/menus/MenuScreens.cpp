@@ -640,6 +640,20 @@ TutorialSettingManager* BuildSettingTutorial(GameObject* parent, GamePlaySetting
   // so at scale 4 the hole takes the gear and the dark still fills the screen.
   auto* spot = Picture(root, "Spotlight", kCentre, {0, 0}, {1000, 1000},
                        menu_art::Spotlight(1024, 0.024f), Color{0, 0, 0, 0.78f});
+  // Beyond the picture the dark goes on, for a window wider than a phone.
+  struct Side {
+    Vec2 anchor, pivot, size;
+  };
+  const Side sides[] = {{{0, 0.5f}, {1, 0.5f}, {3000, 7000}},
+                        {{1, 0.5f}, {0, 0.5f}, {3000, 7000}},
+                        {{0.5f, 1}, {0.5f, 0}, {1000, 3000}},
+                        {{0.5f, 0}, {0.5f, 1}, {1000, 3000}}};
+  for (const Side& side : sides) {
+    auto* dark = Node(spot->gameObject(), "Dark", side.anchor, {0, 0}, side.size, side.pivot)
+                     ->AddComponent<engine::ui::Image>();
+    dark->SetColor(Color{0, 0, 0, 0.78f});
+    dark->SetRaycastTarget(false);  // as the picture: the taps are the tutorial's to take
+  }
   spot->gameObject()->SetActive(false);
   tutorial->backGroundTutorial = engine::ui::RectOf(spot->gameObject());
 

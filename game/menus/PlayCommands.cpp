@@ -40,6 +40,17 @@ void WaitForBoard(Context& c) {
   c.app.RunUntil(BoardBuilt, 300);
 }
 
+// Where a player would tap the tile: its centre, or where a tile stacked
+// higher beside it leaves it showing.
+engine::Vec2 VisiblePoint(const GameViewManager& board, const CardView& view) {
+  for (float y : {0.0f, -0.5f, 0.5f, -0.8f, 0.8f})
+    for (float x : {0.0f, -0.5f, 0.5f, -0.8f, 0.8f}) {
+      const engine::Vec2 p = view.ScreenPosition({x, y});
+      if (board.CardViewAt(p) == &view) return p;
+    }
+  return view.ScreenPosition();
+}
+
 bool TapTile(Context& c, int id) {
   WaitForBoard(c);
   engine::Vec2 at;
@@ -79,7 +90,6 @@ bool TilesMoving(GameControl* control) {
   GameViewManager* board = engine::FindObjectOfType<GameViewManager>();
   return control->isAnimatingShuffle() || (board && board->sliding());
 }
-
 // Under the gameplay tutorial a match's flight must end before the next
 // tap: the tutorial refuses taps from then until its text has changed.
 bool TutorialCatchingUp(GameControl* control) {
@@ -246,7 +256,7 @@ bool TileScreenPosition(int id, engine::Vec2& out, std::string& error) {
   if (!view) return error = "no tile " + std::to_string(id) + " on the board", false;
   auto data = GameControl::Instance()->getCardData(id);
   if (data && data->isRemoved) return error = "tile " + std::to_string(id) + " was already removed", false;
-  out = view->ScreenPosition();
+  out = VisiblePoint(*board, *view);
   return true;
 }
 

@@ -21,7 +21,8 @@ bool BoardTakesTaps();        // the level is up, its tiles built and still, tap
 // The pair play-pair taps next: the hint's first, or the selected tile's
 // partner; false when no pair is free.
 bool PairToPlay(int& first, int& second);
-// Where a tile's top face lies on screen (pixels); false, with why, when
+// Where a player would tap the tile (screen pixels: its top face, or where
+// a tile stacked higher beside it leaves it showing); false, with why, when
 // there is no such tile or it is gone.
 bool TileScreenPosition(int id, engine::Vec2& out, std::string& error);
 }  // namespace game_scene

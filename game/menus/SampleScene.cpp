@@ -16,6 +16,7 @@
 #include "game/content/ResourceHelper.h"
 #include "game/menus/ChapterManager.h"
 #include "game/menus/GamePlaySettingPanel.h"
+#include "game/menus/KeyboardPlay.h"
 #include "game/menus/LevelManager.h"
 #include "game/menus/LookCommands.h"
 #include "game/menus/MenuCanvasManager.h"
@@ -102,7 +103,8 @@ void Build(engine::Scene) {
 
   auto* backdrop = GameObject::Create("Background");
   auto* backCanvas = backdrop->AddComponent<engine::ui::Canvas>();
-  backCanvas->SetEnabled(false);  // drawn by BackgroundManager's own pass, never hit-tested
+  backCanvas->SetEnabled(false);         // drawn by BackgroundManager's own pass, never hit-tested
+  backCanvas->SetWidestKeepingWidth(0);  // the picture covers a landscape window too
   auto* bg = backdrop->AddComponent<BackgroundManager>();
   bg->canvas = backCanvas;
   bg->imgTOP = play_ui::Node(backdrop, "TOP", {0.5f, 1}, {0, 0}, {1080, 1200}, {0.5f, 1})
@@ -149,6 +151,7 @@ void Build(engine::Scene) {
   for (GameObject* group : {title, chapters->gameObject(), levels->gameObject(), setting,
                             topInfo->gameObject(), gear->gameObject()})
     spotlight->canvasGroupSetting.push_back(group->GetComponent<engine::ui::FadingGroup>());
+  menu_ui::BuildKeyboardPlay(canvasGo, hud, end, board);
   play_ui::BuildSaveNotice(canvasGo);  // over every screen
 
   menu->topInfo = topInfo;

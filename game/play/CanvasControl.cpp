@@ -6,6 +6,7 @@
 #include "game/menus/MenuCanvasManager.h"
 #include "game/play/GameControl.h"
 #include "game/play/Helper.h"
+#include "game/play/HudLayout.h"
 #include "game/play/UiTweens.h"
 #include "game/progress/CurrentChapter.h"
 #include "game/progress/GameConfig.h"
@@ -110,7 +111,9 @@ void CanvasControl::ShowTopInfo(bool isShow) {
   if (!rectTopRoot) return;
   const bool notch = HasNotch();
   const float shown = notch ? kTopShownYNotch : kTopShownY;
-  const float hidden = notch ? kTopHiddenYNotch : kTopHiddenY;
+  float hidden = notch ? kTopHiddenYNotch : kTopHiddenY;
+  // The landscape panel is taller than the bar: it hides that much higher.
+  if (hud_layout::Current() == hud_layout::Shape::Landscape) hidden += hud_layout::kInfoSize.y;
   play_ui::SetAnchoredY(rectTopRoot.get(), isShow ? hidden : shown);
   engine::Tween::Kill(TWEEN_SHOWTOP);
   play_ui::TweenAnchoredY(rectTopRoot.get(), isShow ? shown : hidden, kTopSlideTime)

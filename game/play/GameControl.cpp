@@ -103,6 +103,13 @@ void GameControl::Complete() {
 
 // Helpers: hint, undo, shuffle ----------------------------------------------------
 
+void GameControl::NotifyDeselect() {
+  if (!AllowClick || isAnimatingShuffle_ || preSelectedId < 0) return;
+  const int id = preSelectedId;
+  preSelectedId = -1;
+  OnCardSelectChanged.Raise(id, false);
+}
+
 void GameControl::NotifyHint_Click() {
   NotifyUnPause();
   const std::vector<int>& hint = GetHint();

@@ -76,6 +76,9 @@ class GameControl : public ApiSingleton<GameControl> {
   void NotifyRestart(bool random);  // a fresh deal whatever `random` says
   void NotifyHome_Click();
   bool NotifyPause();  // true when the clock was already paused
+  // The selection given up (a right click): the selected tile is
+  // deselected as a non-matching tap would; nothing else changes.
+  void NotifyDeselect();
   void NotifyUnPause();
 
   // Level flow ---------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "game/play/CanvasControl.h"
 #include "game/play/GameControl.h"
+#include "game/play/HudLayout.h"
 #include "game/play/PausePopup.h"
 #include "game/play/SaveNotice.h"
 #include "game/play/StarAnimator.h"
@@ -51,29 +52,40 @@ CanvasControl* BuildHud(GameObject* parent) {
   auto* root = FillNode(parent, "GamePlayHud");
   auto* hud = root->AddComponent<CanvasControl>();
   Ref<CanvasControl> h(hud);
+  // HudLayout places the bars and what is on them for the window's shape;
+  // the pieces are made here.
+  auto* layout = root->AddComponent<HudLayout>();
+  auto rectOf = [](engine::Component* c) { return engine::ui::RectOf(c->gameObject()); };
 
   // Top bar: level name and allowance on the left, stars in the middle,
   // the running time on the right. It slides in from above.
-  auto* top = Panel(root, "TopBar", kTop, {0, CanvasControl::kTopShownY}, {1060, 90}, palette::Bar,
-                    28, {0.5f, 1});
+  auto* top = Panel(root, "TopBar", kTop, {0, CanvasControl::kTopShownY}, hud_layout::kTopBarSize,
+                    palette::Bar, 28, {0.5f, 1});
   hud->rectTopRoot = engine::ui::RectOf(top->gameObject());
   hud->rectTop = hud->rectTopRoot;
   GameObject* bar = top->gameObject();
-  hud->txtMapName = LabelAt(bar, "MapName", {0, 1}, {200, -30}, {360, 46}, "", 38, Color::White(),
-                            true, TextAlign::Left);
-  hud->txtTimeSucjection = LabelAt(bar, "TimeSucjection", {0, 1}, {200, -68}, {360, 28}, "", 23,
+  // (Its texts and stars are placed by the layout.)
+  hud->txtMapName =
+      LabelAt(bar, "MapName", {}, {}, {}, "", 38, Color::White(), true, TextAlign::Left);
+  hud->txtTimeSucjection = LabelAt(bar, "TimeSucjection", {}, {}, {}, "", 23,
                                    Color{0.85f, 0.92f, 0.88f, 1}, false, TextAlign::Left);
-  auto* starsNode = Node(bar, "Stars", kCentre, {0, 0}, {220, 70});
+  auto* starsNode = Node(bar, "Stars", {}, {}, {220, 70});
   hud->vsStar = starsNode->AddComponent<VisualStateSwitcher>();
   StarRow(starsNode, 62, 10, hud->vsStar.get());
-  hud->txtTime = LabelAt(bar, "Time", {1, 0.5f}, {-130, 0}, {220, 60}, "00:00", 46, Color::White(),
-                         true, TextAlign::Right);
+  hud->txtTime =
+      LabelAt(bar, "Time", {}, {}, {}, "00:00", 46, Color::White(), true, TextAlign::Right);
+  layout->topBar = hud->rectTopRoot;
+  layout->mapName = rectOf(hud->txtMapName.get());
+  layout->timeSucjection = rectOf(hud->txtTimeSucjection.get());
+  layout->stars = engine::ui::RectOf(starsNode);
+  layout->time = rectOf(hud->txtTime.get());
 
   // Bottom bar: the four helpers, sliding up from below.
-  auto* bottom =
-      Panel(root, "BottomBar", kBottom, {0, 24}, {1040, 190}, palette::Bar, 44, {0.5f, 0});
+  auto* bottom = Panel(root, "BottomBar", kBottom, {0, hud_layout::kBottomShownY},
+                       hud_layout::kBottomBarSize, palette::Bar, 44, {0.5f, 0});
   hud->rectBottom = engine::ui::RectOf(bottom->gameObject());
   hud->rectBottomHide = hud->rectBottom;
+  layout->bottomBar = hud->rectBottom;
   struct Item {
     const char* text;
     Color color;
@@ -85,17 +97,19 @@ CanvasControl* BuildHud(GameObject* parent) {
                         {"Pause", palette::Crimson, &CanvasControl::NotifyPause_Click}};
   for (int i = 0; i < 4; ++i) {
     auto handler = items[i].handler;
-    TextButton(bottom->gameObject(), items[i].text, kCentre, {(i - 1.5f) * 250, 0}, {228, 142},
-               items[i].color, [h, handler] {
-                 if (h) (h.get()->*handler)();
-               });
+    auto* button = TextButton(bottom->gameObject(), items[i].text, kCentre, {},
+                              hud_layout::kRowButtonSize, items[i].color, [h, handler] {
+                                if (h) (h.get()->*handler)();
+                              });
+    layout->buttons.push_back(rectOf(button));
   }
   hud->vsBottom = root->AddComponent<VisualStateSwitcher>();
   hud->vsBottom->animation.duration = 0.3f;
-  hud->vsBottom->AddState("Hidden").Set(bottom->gameObject(), VisualProperty::AnchoredPosition,
-                                        Vec2{0, -240});
-  hud->vsBottom->AddState("Shown").Set(bottom->gameObject(), VisualProperty::AnchoredPosition,
-                                       Vec2{0, 24});
+  // The states' positions are the layout's too.
+  hud->vsBottom->AddState("Hidden");
+  hud->vsBottom->AddState("Shown");
+  layout->vsBottom = hud->vsBottom;
+  layout->Apply(hud_layout::Current());
 
   // The automatic-shuffle banner, hidden until a shuffle needs it.
   auto* banner = Node(root, "ReshuffleBanner", kCentre, {0, 0}, {880, 170});

@@ -41,6 +41,8 @@ std::span<const Key> KeyTable() {
                                  WasSetTime,
                                  LastLoginTime,
                                  PlayerRef,
+                                 WindowWidth,
+                                 WindowHeight,
                                  interstitial_interval};
   return kAll;
 }

@@ -57,6 +57,8 @@ inline constexpr Key installation{"installation", K::Int, 0, "0", "menus", "menu
 inline constexpr Key WasSetTime{"WasSetTime", K::Int, 0, "0", "analytics", "analytics", "1 = LastLoginTime holds a value"};
 inline constexpr Key LastLoginTime{"LastLoginTime", K::String, 0, "now", "analytics", "analytics", "time of the last check, in 100-ns ticks since year 1"};
 inline constexpr Key PlayerRef{"PlayerRef", K::Int, 0, "0", "notifications", "notifications", "1 = notification permission was asked at start"};
+inline constexpr Key WindowWidth{"WindowWidth", K::Int, 0, "0", "the game's window (resized, on quitting)", "the game's window (opened)", "width of the game's window in points; 0 = the default size"};
+inline constexpr Key WindowHeight{"WindowHeight", K::Int, 0, "0", "the game's window (resized, on quitting)", "the game's window (opened)", "height of the game's window in points; 0 = the default size"};
 inline constexpr Key interstitial_interval{"interstitial_interval", K::Int, 0, nullptr, "remote configuration (value fetched)", "not read", "remote-configured interstitial interval"};
 // clang-format on
 }  // namespace Keys

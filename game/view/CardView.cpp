@@ -148,12 +148,18 @@ void CardView::OnClick() {
 }
 
 engine::Vec2 CardView::ScreenPosition() const {
+  return ScreenPosition({0, 0});
+}
+
+engine::Vec2 CardView::ScreenPosition(engine::Vec2 at) const {
+  using namespace tile_picture;
   engine::Camera* cam = engine::Camera::main();
   // The top surface's centre sits up and left of the picture's centre.
   const float ppu = TileSet::kPixelsPerUnit;
-  const engine::Vec3 centre = transform()->TransformPoint(
-      {tile_picture::kTopCentreX / ppu, -tile_picture::kTopCentreY / ppu, 0});
-  return cam ? cam->WorldToScreenPoint(centre) : engine::Vec2{centre.x, centre.y};
+  const engine::Vec3 point =
+      transform()->TransformPoint({(kTopCentreX + at.x * kTopWidth / 2) / ppu,
+                                   -(kTopCentreY + at.y * kTopHeight / 2) / ppu, 0});
+  return cam ? cam->WorldToScreenPoint(point) : engine::Vec2{point.x, point.y};
 }
 
 bool CardView::BodyContains(engine::Vec2 world) const {

@@ -78,6 +78,9 @@ class CardView : public engine::Component {
   void OnClick();  // sends NotifyCardClick(id) to the game controller
   // Where the centre of the top surface is on the display, in pixels.
   engine::Vec2 ScreenPosition() const;
+  // A point of the top surface: `at` runs from -1 to 1 across and down it
+  // (0, 0 is its centre), in display pixels.
+  engine::Vec2 ScreenPosition(engine::Vec2 at) const;
   // Whether a world point lies on the tile's body (top surface and sides),
   // not merely on its picture, whose shadow reaches over the neighbours.
   bool BodyContains(engine::Vec2 world) const;

@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/content/ResourceHelper.h"
 #include "game/play/GameControl.h"
+#include "game/play/HudLayout.h"
 #include "game/play/UiKit.h"
 #include "game/progress/GameController.h"
 #include "game/progress/PlayerServices.h"
@@ -65,6 +66,7 @@ GameViewManager* GameViewManager::Create(engine::Camera* cam) {
   cheat->SetActive(false);
   m->ToolCheat = cheat;
   m->pool = MakeTileViewPool(root, m->asset.cardView);
+  m->focus = TileFocus::Create(m);
   return m;
 }
 
@@ -283,13 +285,26 @@ void GameViewManager::LoadTool() {
 // Grey states and camera ------------------------------------------------------------------------
 
 void GameViewManager::RefeshView(bool showAnim) {
+  engine::Vec3 target;
+  float H = 0;
+  if (FitTarget(true, target, H)) FitCamera(target, H, showAnim);
+  // The level starts once the board has slid in: the clock is started and
+  // held until the first tap or hint.
+  if (!showAnim)
+    SortMap([] {
+      GameControl::Instance()->NotifyCountDownTime();
+      GameControl::Instance()->NotifyPause();
+    });
+}
+
+bool GameViewManager::FitTarget(bool greyStates, engine::Vec3& target, float& H) {
   float minY = 999, maxY = -999, left = 999, right = -999;
   bool any = false;
   for (const auto& tile : GameControl::Instance()->GetListCard()) {
     if (tile->isRemoved) continue;
     CardView* view = GetCardView(tile->uniqueId);
     if (!view) continue;
-    view->setCanClick(tile->canClick);
+    if (greyStates) view->setCanClick(tile->canClick);
     const engine::Vec3 lo = view->minPos->position(), hi = view->maxPos->position();
     minY = std::min(minY, lo.y);
     maxY = std::max(maxY, hi.y);
@@ -299,21 +314,33 @@ void GameViewManager::RefeshView(bool showAnim) {
   }
   engine::Camera* c = camera();
   // An empty board has no box to fit: the camera stays where it is.
-  if (c && any) {
-    const engine::Vec3 camPos = c->transform()->position();
-    const float cx = left + (right - left) / 2, cy = minY + (maxY - minY) / 2;
-    targetBounds.center = {cx, cy, camPos.z};
+  if (!c || !any) return false;
+  const engine::Vec3 camPos = c->transform()->position();
+  const float cx = left + (right - left) / 2, cy = minY + (maxY - minY) / 2;
+  targetBounds.center = {cx, cy, camPos.z};
+  target = {cx, cy + marginY, camPos.z};
+  if (hud_layout::Current() == hud_layout::Shape::Portrait) {
     targetBounds.size = {right - left + Margin.x, maxY - minY + Margin.y, 0};
     RecaculaSize();
-    FitCamera({cx, cy + marginY, camPos.z}, std::max(Size, MinCamSize), showAnim);
+  } else {
+    targetBounds.size = {right - left + Margin.x, maxY - minY + Margin.x, 0};
+    target = FitToBoardArea();
   }
-  // The level starts once the board has slid in: the clock is started and
-  // held until the first tap or hint.
-  if (!showAnim)
-    SortMap([] {
-      GameControl::Instance()->NotifyCountDownTime();
-      GameControl::Instance()->NotifyPause();
-    });
+  H = std::max(Size, MinCamSize);
+  return true;
+}
+
+// A window that changes size (or shape) gets the board fitted again at once.
+void GameViewManager::LateUpdate() {
+  engine::Display* d = engine::Display::Get();
+  if (!d) return;
+  const std::pair<int, int> size{d->width(), d->height()};
+  if (size == fittedSize_) return;
+  const bool first = fittedSize_.first == 0;
+  fittedSize_ = size;
+  engine::Vec3 target;
+  float H = 0;
+  if (!first && FitTarget(false, target, H)) FitCamera(target, H, false);
 }
 
 void GameViewManager::RecaculaSize() {
@@ -328,6 +355,30 @@ void GameViewManager::RecaculaSize() {
     isHeight = false;
     Size = (b / s) * h / 2;
   }
+}
+
+// A window wider than a phone's keeps the HUD beside or between its bars:
+// the board's box fills the room they leave, and the camera moves so that
+// the box sits in the middle of it.
+engine::Vec3 GameViewManager::FitToBoardArea() {
+  engine::Camera* c = camera();
+  engine::Display* d = engine::Display::Get();
+  const float s = c ? c->aspect() : six16;
+  const engine::Vec2 pixels =
+      d ? engine::Vec2{float(d->width()), float(d->height())} : engine::Vec2{1080, 1920};
+  const engine::Vec2 canvas = hud_layout::CanvasSize(pixels);
+  const engine::ui::Rect area = hud_layout::BoardArea(hud_layout::Current(), canvas);
+  const float fw = area.width / canvas.x, fh = area.height / canvas.y;
+  const float w = targetBounds.size.x, h = targetBounds.size.y;
+  const float b = h != 0 ? w / h : 0;
+  isHeight = s * fw / fh >= b;
+  Size = isHeight ? h / (2 * fh) : w / (2 * s * fw);
+  const float H = std::max(Size, MinCamSize);
+  // The room's centre, from the screen's centre, in world units.
+  const float dx = (area.center().x / canvas.x - 0.5f) * 2 * H * s;
+  const float dy = (area.center().y / canvas.y - 0.5f) * 2 * H;
+  const engine::Vec3 centre = targetBounds.center;
+  return {centre.x - dx, centre.y - dy, centre.z};
 }
 
 void GameViewManager::FitCamera(engine::Vec3 target, float H, bool showAnim) {

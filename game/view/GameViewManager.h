@@ -25,6 +25,7 @@
 #include "game/view/CardView.h"
 #include "game/view/GameViewAsset.h"
 #include "game/view/SortData.h"
+#include "game/view/TileFocus.h"
 #include "game/view/TileSet.h"
 #include "game/view/TweenData.h"
 
@@ -61,6 +62,7 @@ class GameViewManager : public MonoSingleton<GameViewManager> {
   bool isHeight = false;
   engine::GameObject* ToolCheat = nullptr;
   engine::Ref<engine::Camera> cam;  // null: the main camera
+  engine::Ref<TileFocus> focus;     // the keyboard's focus ring
   static inline thread_local int minX = 999, maxX = -999;
 
   // Animation fields
@@ -126,8 +128,12 @@ class GameViewManager : public MonoSingleton<GameViewManager> {
   void Start() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void LateUpdate() override;
 
  private:
+  // The camera's target and half-height for the tiles that remain (their
+  // grey states refreshed on the way when `greyStates`); false without any.
+  bool FitTarget(bool greyStates, engine::Vec3& target, float& H);
   void Subscribe();
   void Unsubscribe();
   void BuildViews(const CardList& list);
@@ -135,6 +141,7 @@ class GameViewManager : public MonoSingleton<GameViewManager> {
   static Norvix::QEL::PoolManager* MakeTileViewPool(engine::GameObject* parent,
                                                     engine::Template cardView);
   void FitCamera(engine::Vec3 target, float halfHeight, bool showAnim);
+  engine::Vec3 FitToBoardArea();  // sets Size and isHeight; the camera's target
   void DetachMovingEffect();
   void StopBoardMotion();  // every tween, task and delayed call of the old board
   void OnWorldClick(engine::Vec2 screen);
@@ -143,4 +150,5 @@ class GameViewManager : public MonoSingleton<GameViewManager> {
   engine::EventToken clickToken_;
   std::vector<engine::TaskHandle> sortTasks_;  // slides may overlap (a shuffle during the opening)
   bool subscribed_ = false;
+  std::pair<int, int> fittedSize_{0, 0};  // the display size the camera was last fitted for
 };

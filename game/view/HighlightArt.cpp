@@ -75,8 +75,31 @@ std::shared_ptr<engine::Sprite> Make(engine::RgbaImage img, const char* name) {
                                 TileSet::kPixelsPerUnit);
 }
 
+engine::RgbaImage FocusRing(int margin) {
+  engine::RgbaImage img;
+  img.width = int(kTopW) + 2 * margin;
+  img.height = int(kTopH) + 2 * margin;
+  img.rgba.assign(size_t(img.width * img.height * 4), 0);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const float d = SurfaceDistance(x + 0.5f - margin, y + 0.5f - margin);
+      // Dark hairline, white band, dark soft edge, from the surface out.
+      auto ramp = [](float v, float a, float b) {
+        return std::clamp((v - a) / (b - a), 0.0f, 1.0f);
+      };
+      const float white = ramp(d, 1.5f, 3) * (1 - ramp(d, 8, 9.5f));
+      const float dark = std::max(ramp(d, 0, 1.5f) * (1 - ramp(d, 1.5f, 3)),
+                                  ramp(d, 8, 9.5f) * (1 - ramp(d, 9.5f, float(margin))));
+      engine::Rgba8 c{};
+      if (white > 0) c = {255, 255, 255, uint8_t(std::lround(255 * white))};
+      if (dark > 0) c = Over(c, {20, 34, 30, uint8_t(std::lround(170 * dark))});
+      img.Set(x, y, c);
+    }
+  return img;
+}
+
 struct Pictures : engine::WorldService {
-  std::shared_ptr<engine::Sprite> selection, hint[2], spark;
+  std::shared_ptr<engine::Sprite> selection, hint[2], spark, focus;
 };
 Pictures& Cache() {
   return engine::World::Current().Service<Pictures>();
@@ -103,6 +126,12 @@ std::shared_ptr<engine::Sprite> HintSprite(int index) {
 std::shared_ptr<engine::Sprite> SparkSprite() {
   auto& s = Cache().spark;
   if (!s) s = Make(Spark(), "board/spark");
+  return s;
+}
+
+std::shared_ptr<engine::Sprite> FocusSprite() {
+  auto& s = Cache().focus;
+  if (!s) s = Make(FocusRing(14), "board/focus");
   return s;
 }
 

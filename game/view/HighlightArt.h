@@ -14,5 +14,9 @@ namespace board_art {
 std::shared_ptr<engine::Sprite> SelectionSprite();      // warm overlay with a strong rim
 std::shared_ptr<engine::Sprite> HintSprite(int index);  // 0 or 1: the glows of the two hint tiles
 std::shared_ptr<engine::Sprite> SparkSprite();          // soft round glow
+// The keyboard focus: a white ring just outside a tile's top surface, edged
+// dark so it shows on light tiles and on the backdrop alike. Its pivot is
+// the top surface's centre.
+std::shared_ptr<engine::Sprite> FocusSprite();
 
 }  // namespace board_art

@@ -23,9 +23,13 @@ struct Bits {
     return x != 0;
   }
   bool none() const { return !any(); }
+  // Without a popcount instruction in the baseline target, std::popcount
+  // is a library call; the solver counts sets of a few tiles in its inner
+  // loops, so it counts bit by bit.
   int count() const {
     int c = 0;
-    for (int k = 0; k < W; ++k) c += std::popcount(w[k]);
+    for (int k = 0; k < W; ++k)
+      for (uint64_t x = w[k]; x; x &= x - 1) ++c;
     return c;
   }
   bool intersects(const Bits& o) const {

@@ -156,32 +156,53 @@ class PairingSearch {
   // Nogoods: sets of choices that cannot all hold in a clearing order. Each
   // watches two of its choices, one not made yet, so only the nogoods
   // watching a choice just made are looked at.
-  void Learn(std::vector<int> literals) {
-    if (literals.empty() || literals.size() > kMaxNogood || literals_ > kMaxLiterals) return;
-    std::stable_partition(literals.begin(), literals.end(), [&](int l) { return !IsTrue(l); });
+  // Learns that the choices now made on `faces`, with `extra` (a literal,
+  // when not negative), cannot all hold. Built in place: a failure is
+  // learnt at nearly every node.
+  void Learn(int extra, const Set& faces) {
+    if (literals_ > kMaxLiterals) return;
+    std::array<int, kMaxNogood> literals{};
+    size_t size = 0;
+    bool tooLong = false;
+    auto add = [&](int l) {
+      if (size == kMaxNogood)
+        tooLong = true;
+      else
+        literals[size++] = l;
+    };
+    if (extra >= 0) add(extra);
+    faces.forEach([&](int g) { add(g * 4 + quads_[size_t(g)].chosen); });
+    if (size == 0 || tooLong) return;
+    std::stable_partition(literals.begin(), literals.begin() + ptrdiff_t(size),
+                          [&](int l) { return !IsTrue(l); });
     const size_t id = nogoods_.size();
-    watches_[size_t(literals[0])].push_back(id);
-    if (literals.size() > 1) watches_[size_t(literals[1])].push_back(id);
-    literals_ += literals.size();
-    nogoods_.push_back(std::move(literals));
+    watches_[size_t(literals[0])].push_back(uint32_t(id));
+    if (size > 1) watches_[size_t(literals[1])].push_back(uint32_t(id));
+    literals_ += size;
+    Nogood ng;
+    ng.size = uint8_t(size);
+    for (size_t i = 0; i < size; ++i) ng.literals[i] = int16_t(literals[i]);
+    nogoods_.push_back(ng);
   }
   // A nogood the choice just made completes: its faces are the conflict.
   bool Violated(int literal, Set& conflict) {
-    std::vector<size_t>& list = watches_[size_t(literal)];
+    std::vector<uint32_t>& list = watches_[size_t(literal)];
     for (size_t k = 0; k < list.size();) {
-      std::vector<int>& ng = nogoods_[list[k]];
-      if (ng.size() > 1 && ng[0] != literal) std::swap(ng[0], ng[1]);
+      Nogood& nogood = nogoods_[list[k]];
+      int16_t* ng = nogood.literals.data();
+      const size_t size = nogood.size;
+      if (size > 1 && ng[0] != literal) std::swap(ng[0], ng[1]);
       size_t j = 2;
-      while (j < ng.size() && IsTrue(ng[j])) ++j;
-      if (j < ng.size()) {
+      while (j < size && IsTrue(ng[j])) ++j;
+      if (j < size) {
         std::swap(ng[0], ng[j]);
         watches_[size_t(ng[0])].push_back(list[k]);
         list[k] = list.back();
         list.pop_back();
         continue;
       }
-      if (ng.size() == 1 || IsTrue(ng[1])) {
-        for (int l : ng) conflict.set(l >> 2);
+      if (size == 1 || IsTrue(ng[1])) {
+        for (size_t i = 0; i < size; ++i) conflict.set(ng[i] >> 2);
         Bump(conflict);
         return true;
       }
@@ -343,15 +364,11 @@ class PairingSearch {
       if (solved_ || aborted_) return {};
       // A failure that does not depend on q fails every pairing of q.
       if (!below.test(q)) return below;
-      std::vector<int> nogood{q * 4 + p};
       below.reset(q);
-      below.forEach([&](int g) { nogood.push_back(g * 4 + quads_[size_t(g)].chosen); });
-      Learn(std::move(nogood));
+      Learn(q * 4 + p, below);
       blame |= below;
     }
-    std::vector<int> nogood;
-    blame.forEach([&](int g) { nogood.push_back(g * 4 + quads_[size_t(g)].chosen); });
-    Learn(std::move(nogood));
+    Learn(-1, blame);
     return blame;
   }
 
@@ -364,8 +381,13 @@ class PairingSearch {
   std::vector<typename Board::Rounds> frames_;
   typename Board::Rounds* rounds_ = nullptr;  // the node being expanded
 
-  std::vector<std::vector<int>> nogoods_;     // literals: quad * 4 + pairing
-  std::vector<std::vector<size_t>> watches_;  // per literal: nogoods watching it
+  // Literals: quad * 4 + pairing (quads < 256, so they fit 16 bits).
+  struct Nogood {
+    std::array<int16_t, kMaxNogood> literals;
+    uint8_t size = 0;
+  };
+  std::vector<Nogood> nogoods_;                 // in place, so checking one is one read
+  std::vector<std::vector<uint32_t>> watches_;  // per literal: nogoods watching it
   size_t literals_ = 0;
   double activityStep_ = 1;
 

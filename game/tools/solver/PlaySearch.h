@@ -58,6 +58,9 @@ class PlaySearch {
 
   // Takes the board's present deal.
   void Start() {
+    // No bans yet: the last deal's sleep sets must not narrow this one.
+    bannedBegin_ = bannedEnd_ = 0;
+    sleepy_ = Set{};
     for (int t = 0; t < board_.size(); ++t) {
       mates_[size_t(t)] = Set{};
       (board_.FaceTiles(board_.FaceOf(t))).forEach([&](int m) {
@@ -77,7 +80,6 @@ class PlaySearch {
       }
     }
     narrowed_.clear();
-    bannedBegin_ = bannedEnd_ = 0;
     table_.Start();
     run_ = 0;
   }
@@ -124,7 +126,9 @@ class PlaySearch {
   }
 
   // Sleep sets and bans
-  bool Banned(int a, int b) const { return InSleep(a, b, bannedBegin_, bannedEnd_); }
+  bool Banned(int a, int b) const {
+    return sleepy_.test(a) && sleepy_.test(b) && InSleep(a, b, bannedBegin_, bannedEnd_);
+  }
   bool InSleep(int a, int b, size_t begin, size_t end) const {
     const uint32_t key = PairKey(a, b);
     for (size_t i = begin; i < end; ++i)
@@ -294,6 +298,11 @@ class PlaySearch {
     const size_t pathMark = path_.size(), moveMark = moves_.size();
     bannedBegin_ = sleepBegin;
     bannedEnd_ = sleepEnd;
+    sleepy_ = Set{};
+    for (size_t i = sleepBegin; i < sleepEnd; ++i) {
+      sleepy_.set(SleepA(sleep_[i]));
+      sleepy_.set(SleepB(sleep_[i]));
+    }
     auto lose = [&](bool store) {
       RestoreMates();
       moves_.resize(moveMark);
@@ -351,6 +360,7 @@ class PlaySearch {
   std::vector<Set> mates_;                     // per tile: partners it may still have
   std::vector<std::pair<int, Set>> narrowed_;  // mates_ entries a node narrowed, as they were
   size_t bannedBegin_ = 0, bannedEnd_ = 0;     // the sleep set of the node being scanned
+  Set sleepy_;                                 // its pairs' tiles: most asks skip the list
   StuckTable<W> table_;
 
   std::vector<Move> moves_;      // the moves of every open node, deepest last

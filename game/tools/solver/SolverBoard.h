@@ -45,7 +45,6 @@ class SolverBoard {
   struct Slot {
     Set cover, sideA, sideB;  // what keeps it blocked
     Set blocks;               // the slots whose blockers it is among
-    Set before;               // slots removed before it in every order
     uint64_t zobrist = 0;
   };
   struct State {
@@ -59,7 +58,8 @@ class SolverBoard {
     std::vector<State> start;
   };
 
-  explicit SolverBoard(const BlockGraph& graph) : n_(graph.size()), slots_(size_t(graph.size())) {
+  explicit SolverBoard(const BlockGraph& graph)
+      : n_(graph.size()), slots_(size_t(graph.size())), ordered_(size_t(graph.size())) {
     uint64_t seed = 0x50f7e5ea3c4d1b29ULL;
     for (int i = 0; i < n_; ++i) {
       Slot& s = slots_[size_t(i)];
@@ -67,9 +67,23 @@ class SolverBoard {
       for (int c : graph.SideA(i)) s.sideA.set(c);
       for (int c : graph.SideB(i)) s.sideB.set(c);
       (s.cover | s.sideA | s.sideB).forEach([&](int b) { slots_[size_t(b)].blocks.set(i); });
-      const uint64_t* row = graph.Before(i);
-      for (size_t k = 0; k < graph.words(); ++k) s.before.w[k] = row[k];
+      // Bound to go in order either way round, in one small row per slot:
+      // the searches ask it of every pair they consider.
+      const uint64_t* before = graph.Before(i);
+      for (size_t k = 0; k < graph.words(); ++k) ordered_[size_t(i)].w[k] |= before[k];
+      for (int e = 0; e < n_; ++e)
+        if (graph.MustPrecede(e, i)) ordered_[size_t(e)].set(i);
       s.zobrist = SplitMix(seed);
+    }
+    near_.resize(size_t(n_));
+    blocksBegin_.assign(size_t(n_) + 1, 0);
+    for (int i = 0; i < n_; ++i) {
+      const Slot& s = slots_[size_t(i)];
+      Near& near = near_[size_t(i)];
+      near.wide = !OneWord(s.cover, near.cover) || !OneWord(s.sideA, near.sideA) ||
+                  !OneWord(s.sideB, near.sideB);
+      s.blocks.forEach([&](int u) { blocksList_.push_back(uint16_t(u)); });
+      blocksBegin_[size_t(i) + 1] = uint32_t(blocksList_.size());
     }
     for (int i = 0; i < n_; ++i) full_.present.set(i);
     for (int i = 0; i < n_; ++i)
@@ -105,6 +119,11 @@ class SolverBoard {
 
   // Playing
   bool IsFree(int t, const Set& present) const {
+    const Near& n = near_[size_t(t)];
+    if (!n.wide)
+      return !(present.w[n.cover.word] & n.cover.mask) &&
+             (!(present.w[n.sideA.word] & n.sideA.mask) ||
+              !(present.w[n.sideB.word] & n.sideB.mask));
     const Slot& s = slots_[size_t(t)];
     return !s.cover.intersects(present) &&
            (!s.sideA.intersects(present) || !s.sideB.intersects(present));
@@ -112,18 +131,12 @@ class SolverBoard {
   // Removing a tile can only free the tiles it was blocking, and a free tile
   // stays free: only those still blocked are asked again.
   void Remove(State& s, int t) const {
-    s.present.reset(t);
-    s.free.reset(t);
     s.hash ^= slots_[size_t(t)].zobrist;
-    (slots_[size_t(t)].blocks & s.present.minus(s.free)).forEach([&](int u) {
-      if (IsFree(u, s.present)) s.free.set(u);
-    });
+    Lift(s, t, [](int) {});
   }
   // Two tiles of one face can be a pair only if neither must go before the
   // other.
-  bool Compatible(int a, int b) const {
-    return !slots_[size_t(b)].before.test(a) && !slots_[size_t(a)].before.test(b);
-  }
+  bool Compatible(int a, int b) const { return !ordered_[size_t(a)].test(b); }
   // Does t's presence keep any remaining tile blocked, now or later? Not
   // when it lies on none of them and, for each it flanks, the far side is
   // already empty (sides only empty out as play goes on).
@@ -143,53 +156,82 @@ class SolverBoard {
   // partner (mates[t]) free too or gone in an earlier round, whatever the
   // pairing. Real play never removes a tile the relaxation cannot, so a
   // position the relaxation cannot clear is stuck. Answers whether it
-  // cleared; `left` gets the tiles it could not remove, `rounds` (when
-  // given) how it went. With `fromRound`, it goes on from that round of
-  // `rounds`, whose earlier rounds hold for these mates too.
+  // cleared; `left` gets the tiles it could not remove (not their hash),
+  // `rounds` (when given) how it went. With `fromRound`, it goes on from
+  // that round of `rounds`, whose earlier rounds hold for these mates too.
   bool Relax(const State& from, const std::vector<Set>& mates, State& left, Rounds* rounds,
              int fromRound = 0) const {
+    return rounds ? Relaxed<true>(from, mates.data(), left, rounds, fromRound)
+                  : Relaxed<false>(from, mates.data(), left, nullptr, 0);
+  }
+
+ private:
+  // Remove without the hash, which no one asks of a relaxed position;
+  // `freed` hears of each tile it frees.
+  template <class F>
+  void Lift(State& s, int t, F&& freed) const {
+    s.present.reset(t);
+    s.free.reset(t);
+    const uint16_t* end = blocksList_.data() + blocksBegin_[size_t(t) + 1];
+    for (const uint16_t* u = blocksList_.data() + blocksBegin_[size_t(t)]; u != end; ++u)
+      if (s.present.test(*u) && !s.free.test(*u) && IsFree(*u, s.present)) {
+        s.free.set(*u);
+        freed(int(*u));
+      }
+  }
+
+  // The relaxation on a position of its own, so that its sets stay out of
+  // the caller's memory; recording the rounds or not.
+  template <bool kRecord>
+  bool Relaxed(const State& from, const Set* mates, State& left, Rounds* rounds,
+               int fromRound) const {
     uint16_t round = 0;
-    if (rounds && fromRound > 0) {
+    State now;
+    if (kRecord && fromRound > 0) {
       round = uint16_t(fromRound);
-      left = rounds->start[size_t(round)];
+      now = rounds->start[size_t(round)];
       rounds->start.resize(size_t(round));
     } else {
-      left = from;
-      if (rounds) {
+      now = from;
+      if (kRecord) {
         rounds->went.assign(size_t(n_), 0);
         rounds->freeFrom.assign(size_t(n_), 0);
         rounds->start.clear();
       }
     }
-    Set gone = from.present.minus(left.present);
+    uint16_t* went = kRecord ? rounds->went.data() : nullptr;
+    uint16_t* freeFrom = kRecord ? rounds->freeFrom.data() : nullptr;
+    // Partners a tile may go with: free, or gone in an earlier round. A
+    // tile that goes was free, so only the freed ones join.
+    Set partners = now.free | from.present.minus(now.present);
     // A free tile that could not go can only go once a partner turns free
     // (one that went was free before), so after the first round only the
     // tiles freed last round and their partners are asked again.
-    Set ask = left.free;
+    Set ask = now.free;
     for (;; ++round) {
-      if (rounds) rounds->start.push_back(left);
+      if (kRecord) rounds->start.push_back(now);
       Set take;
-      const Set partners = left.free | gone;
       ask.forEach([&](int t) {
-        if (mates[size_t(t)].intersects(partners)) take.set(t);
+        if (mates[t].intersects(partners)) take.set(t);
       });
       if (take.none()) break;
-      gone |= take;
-      const Set wasFree = left.free;
-      take.forEach([&](int t) { Remove(left, t); });
-      const Set freed = left.free.minus(wasFree);
+      Set freed;
+      take.forEach([&](int t) {
+        if (kRecord) went[t] = round;
+        Lift(now, t, [&](int u) {
+          freed.set(u);
+          if (kRecord) freeFrom[u] = uint16_t(round + 1);
+        });
+      });
+      partners |= freed;
       ask = freed;
-      freed.forEach([&](int u) { ask |= mates[size_t(u)]; });
-      ask = ask & left.free;
-      if (rounds) {
-        take.forEach([&](int t) { rounds->went[size_t(t)] = round; });
-        freed.forEach([&](int u) { rounds->freeFrom[size_t(u)] = uint16_t(round + 1); });
-      }
+      freed.forEach([&](int u) { ask |= mates[u]; });
+      ask = ask & now.free;
     }
-    return left.present.none();
+    left = now;
+    return now.present.none();
   }
 
- private:
   bool Pairable(const Set& tiles) const {
     if (tiles.none()) return true;
     const int a = tiles.first();
@@ -205,8 +247,32 @@ class SolverBoard {
     return ok;
   }
 
+  // A set of blockers that lies in one word of the slot sets, as that word
+  // and its bits: neighbours have nearby slot numbers, so the free rule
+  // mostly reads three words instead of three whole sets.
+  struct WordBits {
+    uint32_t word = 0;
+    uint64_t mask = 0;
+  };
+  struct Near {
+    WordBits cover, sideA, sideB;
+    bool wide = false;  // some set spans words: ask the whole sets
+  };
+  static bool OneWord(const Set& set, WordBits& into) {
+    for (int k = 0; k < W; ++k) {
+      if (!set.w[k]) continue;
+      if (into.mask) return false;
+      into = {uint32_t(k), set.w[k]};
+    }
+    return true;
+  }
+
   const int n_;
   std::vector<Slot> slots_;
+  std::vector<Near> near_;
+  std::vector<Set> ordered_;           // per slot: the slots bound to go before or after it
+  std::vector<uint16_t> blocksList_;   // per slot, the slots it blocks, in slot order...
+  std::vector<uint32_t> blocksBegin_;  // ...from blocksBegin_[t] to blocksBegin_[t + 1]
   State full_;
   std::vector<int> faceOf_;
   std::vector<Set> faceTiles_;

@@ -120,5 +120,41 @@ TEST_F(Frames, LosingFocusOrMinimisingPausesTheApplication) {
   EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
 }
 
+TEST_F(Frames, AChordHoldsTheFirstKeyWhenTheSecondGoesDown) {
+  Input::InjectChord({Key::Ctrl, Key::Z});
+  app.RunFrames(1);
+  EXPECT_TRUE(Input::GetKey(Key::Ctrl));
+  EXPECT_TRUE(Input::GetKeyDown(Key::Z));
+  app.RunFrames(1);
+  EXPECT_FALSE(Input::GetKey(Key::Ctrl));
+  EXPECT_TRUE(Input::GetKeyUp(Key::Z));
+}
+
+TEST_F(Frames, TheRightButtonIsButtonOneAndMakesNoTap) {
+  int pointerEvents = 0;
+  auto token = Input::pointerEvents().Add([&](const PointerEvent&) { ++pointerEvents; });
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_RIGHT;
+  e.button.x = 10, e.button.y = 20;
+  Input::ProcessFrame(false);
+  Input::HandleSdlEvent(e);
+  EXPECT_TRUE(Input::GetMouseButtonDown(1));
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  e.type = SDL_MOUSEBUTTONUP;
+  Input::ProcessFrame(false);
+  Input::HandleSdlEvent(e);
+  EXPECT_TRUE(Input::GetMouseButtonUp(1));
+  EXPECT_EQ(pointerEvents, 0);
+  Input::pointerEvents().Remove(token);
+}
+
+TEST_F(Frames, TheFunctionKeysAndCtrlHaveNames) {
+  EXPECT_EQ(KeyFromName("f1"), Key::F1);
+  EXPECT_EQ(KeyFromName("f11"), Key::F11);
+  EXPECT_EQ(KeyFromName("ctrl"), Key::Ctrl);
+  EXPECT_EQ(KeyFromName("f2"), Key::Unknown);
+}
+
 }  // namespace
 }  // namespace engine

@@ -64,6 +64,22 @@ TEST_F(Screen, TheCanvasKeepsTheReferenceWidth) {
   EXPECT_FLOAT_EQ(r.x, 440);
 }
 
+TEST(CanvasScale, AWindowWiderThanThreeByFourKeepsAThreeByFourHeight) {
+  struct Case {
+    Vec2 pixels;
+    float widest;
+    float scale;
+  } cases[] = {
+      {{540, 960}, Canvas::kWidestKeepingWidth, 0.5f},            // a phone keeps the width
+      {{768, 1024}, Canvas::kWidestKeepingWidth, 768.0f / 1080},  // 3:4 too
+      {{1280, 720}, Canvas::kWidestKeepingWidth, 0.5f},           // landscape: 1440 high
+      {{1280, 720}, 0, 1280.0f / 1080},                           // a backdrop covers it
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(Canvas::ScaleFor(c.pixels, {1080, 1920}, 0, c.widest), c.scale)
+        << c.pixels.x << "x" << c.pixels.y;
+}
+
 TEST_F(Screen, ATapReachesTheTopMostButton) {
   int under = 0, over = 0;
   ButtonAt({100, 100}, {400, 400}, under);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Display.h"
+#include "game/play/HudLayout.h"
 #include "game/progress/PlayerServices.h"
 #include "game/view/TilePicture.h"
 #include "game/view/TileSet.h"
@@ -276,6 +277,46 @@ TEST_F(BoardLayout, CleaningTheMapPutsEveryViewAway) {
   EXPECT_FALSE(first->gameObject()->activeSelf());
   EXPECT_EQ(board().pool->pool->GetState(first->gameObject()),
             Norvix::PrefabPool::Player::SpawnState::Despawned);
+}
+
+// A landscape window: the camera puts the whole board in the room the HUD
+// leaves beside its panel and column, and a window resized to a phone's
+// shape gets the phone's fit at once.
+TEST_F(BoardLayout, ALandscapeWindowFitsTheBoardIntoTheRoomBesideTheHud) {
+  engine::DisplayOptions o;
+  o.headless = true;
+  o.width = 1280, o.height = 720;
+  ASSERT_NE(engine::Display::Open(o), nullptr);
+  std::vector<Slot> grid;  // 12 x 6 tiles, wider than the room
+  for (int x = 0; x < 24; x += 2)
+    for (int y = 0; y < 12; y += 2) grid.push_back({x, y, 0});
+  Load(grid);
+  FinishOpening();
+  Frames(2);
+  const Vec2 canvas = hud_layout::CanvasSize({1280, 720});
+  const engine::ui::Rect room = hud_layout::BoardArea(hud_layout::Shape::Landscape, canvas);
+  const float toPixels = 720 / canvas.y;  // canvas units, y up -> pixels, y down
+  float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+  for (auto& [id, v] : board().cardViews) {
+    const Vec2 lo = cam_->WorldToScreenPoint(v->minPos->position());
+    const Vec2 hi = cam_->WorldToScreenPoint(v->maxPos->position());
+    left = std::min(left, lo.x), right = std::max(right, hi.x);
+    top = std::min(top, hi.y), bottom = std::max(bottom, lo.y);
+  }
+  EXPECT_GE(left, room.x * toPixels - 0.5f);
+  EXPECT_LE(right, room.xMax() * toPixels + 0.5f);
+  EXPECT_GE(top, 720 - room.yMax() * toPixels - 0.5f);
+  EXPECT_LE(bottom, 720 - room.y * toPixels + 0.5f);
+  // The board fills the room's width (it is the wider of the two) and sits
+  // in its middle.
+  EXPECT_NEAR(right - left, room.width * toPixels * (1 - 0.5f / board().targetBounds.size.x), 2);
+  EXPECT_NEAR((left + right) / 2, room.center().x * toPixels, 1);
+
+  engine::Display::Get()->SetSize(540, 960);
+  Frames(2);
+  board().RecaculaSize();  // the phone's rule, for comparison
+  EXPECT_NEAR(cam_->orthographicSize(), std::max(board().Size, 4.0f), 1e-3f);
+  engine::Display::Close();
 }
 
 // Screens of other shapes get other margins (read once, when the board starts).

@@ -86,6 +86,46 @@ TEST(SolverOnRandomBoards, ThePairingSearchAloneAgrees) {
       /*sixesToo=*/false);
 }
 
+TEST(SolverOnRandomBoards, NeighboursInDifferentWordsOfTheSetsChangeNothing) {
+  // The same boards with three lone tiles woven in before each slot, far
+  // off the board in pairs of their own face: the board's neighbours get
+  // slot numbers on both sides of a word of the solver's sets, whose free
+  // rule reads one word per set only where a set fits one. Lone pairs are
+  // free from the start and block nothing, so the answer stays the same.
+  constexpr int kLonePerSlot = 3;
+  int spanned = 0;
+  for (uint64_t seed = 1; seed <= 80; ++seed) {
+    const Board board = solver_test::RandomBoard(seed, kMaxTiles);
+    Board woven;
+    int lone = 0;
+    for (size_t i = 0; i < board.slots.size(); ++i) {
+      for (int k = 0; k < kLonePerSlot; ++k, ++lone) {
+        woven.slots.emplace_back(100 + 10 * lone, 100, 0, 0);
+        woven.faces.push_back(1000 + lone / 2);
+      }
+      woven.slots.push_back(board.slots[i]);
+      woven.faces.push_back(board.faces[i]);
+    }
+    if (lone % 2 != 0) {
+      woven.slots.emplace_back(100 + 10 * lone, 100, 0, 0);
+      woven.faces.push_back(1000 + lone / 2);
+    }
+    const BlockGraph plain(board.slots), wide(woven.slots);
+    for (int t = 0; t < wide.size(); ++t)
+      for (const auto* list : {&wide.Covers(t), &wide.SideA(t), &wide.SideB(t)})
+        for (int u : *list) spanned += (u >> 6) != ((*list)[0] >> 6);
+    Solver small(plain), large(wide);
+    const SolveResult expected = small.Solve(board.faces);
+    const SolveResult r = large.Solve(woven.faces);
+    EXPECT_EQ(r.status, expected.status) << "board seed " << seed;
+    if (r.status == SolveStatus::Cleared) {
+      EXPECT_EQ(Replay(woven.slots, woven.faces, r.order), "") << "board seed " << seed;
+    }
+  }
+  // Some blocker sets must really span words for this to mean anything.
+  EXPECT_GT(spanned, 20);
+}
+
 TEST(SolverOnRandomBoards, ThePairingSearchLeavesFacesOfSixToThePlaySearch) {
   // Six alike side by side in a row.
   const auto slots =

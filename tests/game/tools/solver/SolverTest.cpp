@@ -128,19 +128,25 @@ TEST(Solver, TheAnswerDoesNotDependOnWhatWasSolvedBefore) {
   const auto map = Turtle();
   ASSERT_TRUE(map);
   const BlockGraph graph(map->Positions);
-  Solver used(graph);
-  // Deals that take both searches: a hard one in between.
-  const std::vector<int> a = RandomFaces(144, engine::BatchSeed(1, 2));
-  const std::vector<int> b = RandomFaces(144, engine::BatchSeed(1, 101));
-  const SolveResult first = used.Solve(a);
-  used.Solve(b);
-  const SolveResult again = used.Solve(a);
-  Solver fresh(graph);
-  const SolveResult other = fresh.Solve(a);
-  for (const SolveResult* r : {&again, &other}) {
-    EXPECT_EQ(r->status, first.status);
-    EXPECT_EQ(r->nodes, first.nodes);
-    EXPECT_EQ(r->order, first.order);
+  // Deal indices of seed 1, each solved after another one: deals that take
+  // both searches with a hard one in between, and a pair of easy ones where
+  // the one before ends with moves banned that the next must not inherit.
+  const struct {
+    int64_t before, deal;
+  } cases[] = {{101, 2}, {12, 13}};
+  for (const auto& c : cases) {
+    const std::vector<int> deal = RandomFaces(144, engine::BatchSeed(1, c.deal));
+    Solver used(graph);
+    const SolveResult first = used.Solve(deal);
+    used.Solve(RandomFaces(144, engine::BatchSeed(1, c.before)));
+    const SolveResult again = used.Solve(deal);
+    Solver fresh(graph);
+    const SolveResult other = fresh.Solve(deal);
+    for (const SolveResult* r : {&again, &other}) {
+      EXPECT_EQ(r->status, first.status) << "deal " << c.deal << " after " << c.before;
+      EXPECT_EQ(r->nodes, first.nodes) << "deal " << c.deal << " after " << c.before;
+      EXPECT_EQ(r->order, first.order) << "deal " << c.deal << " after " << c.before;
+    }
   }
 }
 
