@@ -1,5 +1,6 @@
 #include "app/tools/LayoutFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -50,6 +51,20 @@ std::shared_ptr<MapData> ReadBuiltinLayout(const std::string& mapId, std::string
   auto map = MapData::FromJson(*text, &error);
   if (!map) why = "level " + mapId + ": " + error;
   return map;
+}
+
+std::vector<int> LayoutIdsIn(const std::string& folder) {
+  std::vector<int> ids;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!it->is_regular_file(ec) || name.rfind("map_", 0) != 0 || it->path().extension() != ".json")
+      continue;
+    const std::string id = name.substr(4, name.size() - 4 - 5);
+    if (IsMapId(id)) ids.push_back(std::stoi(id));
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
 }
 
 std::shared_ptr<MapData> ReadLayout(const std::string& what, std::string& why) {

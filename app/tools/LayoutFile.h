@@ -19,6 +19,8 @@ std::shared_ptr<MapData> ReadLayoutFile(const std::string& path, std::string& wh
 bool IsMapId(const std::string& text);
 // The built-in layout of a level of the shipped chapters.
 std::shared_ptr<MapData> ReadBuiltinLayout(const std::string& mapId, std::string& why);
+// The ids of the layout files map_<id>.json in a folder, ascending.
+std::vector<int> LayoutIdsIn(const std::string& folder);
 // MAPID or LAYOUT.json, whichever `what` is.
 std::shared_ptr<MapData> ReadLayout(const std::string& what, std::string& why);
 

@@ -1,8 +1,8 @@
 // mahjong-tools progress show: prints the player file, every preference key
 // the game knows, and the customisation state they make with the built-in
 // catalogue (counted levels, unlocked and new tile sets and backgrounds,
-// the ones in use), readable or as JSON. Reads only: a bad file is
-// reported, never moved or rewritten.
+// the ones in use), and the statistics (per level and overall), readable
+// or as JSON. Reads only: a bad file is reported, never moved or rewritten.
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -20,6 +20,7 @@
 #include "game/progress/GameModel.h"
 #include "game/progress/PlayerModel.h"
 #include "game/progress/PlayerPrefs.h"
+#include "game/progress/PlayerStatistics.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -34,9 +35,12 @@ const char* kUsage =
     "results), every preference key the game uses (with the default of those not\n"
     "set) and the customisation state: levels counted, the tile sets and\n"
     "backgrounds of the built-in catalogue with their unlocked and new flags as the\n"
-    "next start rebuilds them, and the ones in use. D is the persistent data folder\n"
-    "(default: the game's own).\n"
-    "  --json  one object {dataDir, playerFile, preferences, customisation}\n";
+    "next start rebuilds them, and the ones in use; then the statistics\n"
+    "(\"statistics.json\": games played and won, best and average winning time,\n"
+    "longest run of wins, over every level and per level). D is the persistent\n"
+    "data folder (default: the game's own).\n"
+    "  --json  one object {dataDir, playerFile, preferences, customisation,\n"
+    "          statistics}\n";
 
 // What a file held: a state word, the reason when it is bad.
 struct FileRead {
@@ -76,18 +80,30 @@ int Refused(const fs::path& file, const FileRead& read, const char* what) {
   return 1;
 }
 
-struct PlayerFile {
+// A kept file of records and what was read from it.
+template <class Record>
+struct RecordFile {
   FileRead read;
-  std::optional<PlayerModel> model;
+  std::optional<Record> record;
 };
 
-PlayerFile ReadPlayerFile(const fs::path& file) {
-  PlayerFile out;
+// `parse(text, error)` answers the record, or nothing with the error set.
+template <class Record, class Parse>
+RecordFile<Record> ReadRecordFile(const fs::path& file, Parse parse) {
+  RecordFile<Record> out;
   std::string text;
   if (!ReadKept(file, text, out.read)) return out;
-  out.model = PlayerModel::FromJson(text, &out.read.error);
-  out.read.state = out.model ? "ok" : "invalid";
+  out.record = parse(text, out.read.error);
+  out.read.state = out.record ? "ok" : "invalid";
   return out;
+}
+
+using PlayerFile = RecordFile<PlayerModel>;
+
+PlayerFile ReadPlayerFile(const fs::path& file) {
+  return ReadRecordFile<PlayerModel>(file, [](const std::string& text, std::string& error) {
+    return PlayerModel::FromJson(text, &error);
+  });
 }
 
 // The store's values as written ({"ints":{..},"floats":{..},"strings":{..}}),
@@ -194,23 +210,82 @@ Json Customisation(const StoredKeys& keys) {
   return c;
 }
 
+// Statistics ---------------------------------------------------------------------------------
+
+using StatisticsFile = RecordFile<StatisticsRecord>;
+
+StatisticsFile ReadStatistics(const fs::path& file) {
+  return ReadRecordFile<StatisticsRecord>(file, StatisticsRecord::FromJson);
+}
+
+Json FiguresJson(const GameStatistics& g) {
+  auto time = [](float t) { return t < 0 ? Json(nullptr) : Json(t); };
+  return {{"played", g.played},
+          {"won", g.won},
+          {"bestTime", time(g.bestTime)},
+          {"averageTime", time(g.AverageTime())},
+          {"streak", g.streak},
+          {"longestStreak", g.longestStreak}};
+}
+
+Json StatisticsJson(const StatisticsFile& f) {
+  Json j{{"state", f.read.state}};
+  if (!f.read.error.empty()) j["error"] = f.read.error;
+  const StatisticsRecord record = f.record.value_or(StatisticsRecord{});
+  j["overall"] = FiguresJson(record.overall);
+  Json levels = Json::array();
+  for (const LevelStatistics& l : record.levels) {
+    Json level{{"mapId", l.MapId}};
+    level.update(FiguresJson(l));
+    levels.push_back(level);
+  }
+  j["levels"] = levels;
+  return j;
+}
+
+std::string Seconds(float t) {
+  if (t < 0) return "-";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f s", double(t));
+  return buf;
+}
+
+void PrintFigures(const std::string& what, const GameStatistics& g) {
+  std::printf("  %-12s played %d, won %d, best %s, average %s, longest streak %d (now %d)\n",
+              what.c_str(), g.played, g.won, Seconds(g.bestTime).c_str(),
+              Seconds(g.AverageTime()).c_str(), g.longestStreak, g.streak);
+}
+
+// The heading of a kept file, and what is wrong with it if anything.
+void PrintFileHead(const char* title, const fs::path& file, const FileRead& read,
+                   const char* whenNone, const char* what) {
+  std::printf("%s %s\n", title, file.string().c_str());
+  if (read.state == "none") std::printf("  %s\n", whenNone);
+  if (read.state == "unreadable") std::printf("  cannot be read: %s\n", read.error.c_str());
+  if (read.state == "invalid") std::printf("  not a valid %s: %s\n", what, read.error.c_str());
+}
+
+void PrintStatistics(const fs::path& file, const StatisticsFile& f) {
+  PrintFileHead("Statistics", file, f.read, "no game counted yet", "statistics file");
+  if (!f.record) return;
+  PrintFigures("all levels", f.record->overall);
+  for (const LevelStatistics& l : f.record->levels)
+    PrintFigures("level " + std::to_string(l.MapId), l);
+}
+
 // Output ----------------------------------------------------------------------------------
 
 Json PlayerFileJson(const PlayerFile& f) {
   Json j{{"state", f.read.state}};
   if (!f.read.error.empty()) j["error"] = f.read.error;
-  if (f.model) j["record"] = Json::parse(f.model->ToJson(), nullptr, false);
+  if (f.record) j["record"] = Json::parse(f.record->ToJson(), nullptr, false);
   return j;
 }
 
 void PrintPlayerFile(const fs::path& file, const PlayerFile& f) {
-  std::printf("Player file %s\n", file.string().c_str());
-  if (f.read.state == "none") std::printf("  none yet (first run)\n");
-  if (f.read.state == "unreadable") std::printf("  cannot be read: %s\n", f.read.error.c_str());
-  if (f.read.state == "invalid")
-    std::printf("  not a valid player file: %s\n", f.read.error.c_str());
-  if (!f.model) return;
-  const PlayerModel& m = *f.model;
+  PrintFileHead("Player file", file, f.read, "none yet (first run)", "player file");
+  if (!f.record) return;
+  const PlayerModel& m = *f.record;
   std::printf("  music %d (%s), sound effects %s, tile set %d, background %d\n", m.CurrentMusicBG,
               m.isMusicOn ? "on" : "off", m.isAudioOn ? "on" : "off", m.CurrentTileSet,
               m.CurrentBackround);
@@ -287,13 +362,16 @@ void PrintCustomisation(const Json& c) {
 int Show(const fs::path& dir, bool json) {
   const fs::path playerPath = dir / "playerData";
   const fs::path prefsPath = dir / engine::Prefs::kFileName;
+  const fs::path statisticsPath = dir / "statistics.json";
   const PlayerFile player = ReadPlayerFile(playerPath);
   const StoredKeys keys = ReadStoredKeys(prefsPath);
+  const StatisticsFile statistics = ReadStatistics(statisticsPath);
   // A bad store is reported alone: reading it through the store would move it.
   const bool storeUsable = keys.read.state == "none" || keys.read.state == "ok";
   const Json custom = storeUsable ? Customisation(keys) : Json(nullptr);
-  const int status = std::max(Refused(playerPath, player.read, "player file"),
-                              Refused(prefsPath, keys.read, "preference file"));
+  const int status = std::max({Refused(playerPath, player.read, "player file"),
+                               Refused(prefsPath, keys.read, "preference file"),
+                               Refused(statisticsPath, statistics.read, "statistics file")});
 
   if (json) {
     Json out;
@@ -304,6 +382,7 @@ int Show(const fs::path& dir, bool json) {
     prefs["keys"] = keys.values;
     out["preferences"] = prefs;
     out["customisation"] = custom;
+    out["statistics"] = StatisticsJson(statistics);
     std::printf("%s\n", out.dump(2).c_str());
     return status;
   }
@@ -313,10 +392,11 @@ int Show(const fs::path& dir, bool json) {
     std::printf("  %s: %s\n",
                 keys.read.state == "unreadable" ? "cannot be read" : "not a valid preference file",
                 keys.read.error.c_str());
-    return status;
+  } else {
+    PrintKeys(keys);
+    PrintCustomisation(custom);
   }
-  PrintKeys(keys);
-  PrintCustomisation(custom);
+  PrintStatistics(statisticsPath, statistics);
   return status;
 }
 

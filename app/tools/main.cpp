@@ -9,7 +9,7 @@
 static void PrintHelp() {
   std::printf("usage: mahjong-tools COMMAND [ARGS...]\n\ncommands:\n");
   for (const auto& [name, cmd] : tools::Commands()) {
-    std::printf("  %-12s %s\n", name.c_str(), cmd.summary.c_str());
+    std::printf("  %-16s %s\n", name.c_str(), cmd.summary.c_str());
   }
   std::printf("\n'mahjong-tools COMMAND --help' tells more about one command.\n");
 }

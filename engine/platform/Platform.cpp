@@ -132,6 +132,16 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   return true;
 }
 
+bool MoveAside(const fs::path& path, fs::path& moved, std::string& why) {
+  moved = path;
+  moved += ".bad";
+  std::error_code ec;
+  fs::remove(moved, ec);
+  fs::rename(path, moved, ec);
+  if (ec) why = ec.message();
+  return !ec;
+}
+
 fs::path TemporaryPathFor(const fs::path& path) {
   fs::path tmp = path;
   tmp += ".tmp" + std::to_string(::getpid());

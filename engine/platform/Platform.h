@@ -51,6 +51,11 @@ int RemoveStaleTemporaries(const std::filesystem::path& folder);
 // more, it becomes path + ".1" (replacing the older one). True when it did.
 bool RotateFile(const std::filesystem::path& path, uint64_t maxBytes);
 
+// Keeps a bad file for a look rather than letting the next write replace
+// it: `path` becomes path + ".bad" (replacing an older one), answered in
+// `moved`. False, with the reason, when it cannot be moved.
+bool MoveAside(const std::filesystem::path& path, std::filesystem::path& moved, std::string& why);
+
 // True when `path`, after resolving "." and "..", lies inside `root`.
 bool IsInside(const std::filesystem::path& root, const std::filesystem::path& path);
 

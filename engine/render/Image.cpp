@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/Platform.h"
+
 namespace engine {
 
 Rgba8 RgbaImage::At(int x, int y) const {
@@ -75,12 +77,11 @@ std::string EncodePng(const RgbaImage& image) {
   return out;
 }
 
+// Written beside the target and renamed over it, so that a killed run
+// never leaves half a picture under the real name.
 bool SavePng(const RgbaImage& image, const std::filesystem::path& path) {
-  SDL_Surface* s = ToSurface(image);
-  if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.string().c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
+  const std::string bytes = EncodePng(image);
+  return !bytes.empty() && platform::WriteFileAtomic(path, bytes);
 }
 
 bool Near(Rgba8 a, Rgba8 b, int t) {

@@ -42,6 +42,8 @@ void LevelManager::OnEnable() {
 
 void LevelManager::Open() {
   Init();
+  if (statistics) statistics->Close();
+  if (continueCard) continueCard->Refresh();
   TopInfo::OnBackClick.AddOnce(this, &LevelManager::BackToChapter);
   if (TopInfo* bar = TopInfo::Instance()) bar->SetText(GameText::LEVELS);
   if (dynamicSnapElement)

@@ -12,8 +12,10 @@
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/menus/ContinueCard.h"
 #include "game/menus/DynamicSnapElement.h"
 #include "game/menus/LevelView.h"
+#include "game/menus/StatisticsPanel.h"
 
 class LevelManager : public engine::Component {
  public:
@@ -26,6 +28,8 @@ class LevelManager : public engine::Component {
   engine::Ref<DynamicSnapElement> dynamicSnapElement;
   engine::Ref<engine::ui::RectTransform> scrollRect;
   engine::Ref<engine::GameObject> titleObj;  // shown only on screens without a notch
+  engine::Ref<ContinueCard> continueCard;     // the level kept from the last run
+  engine::Ref<StatisticsPanel> statistics;
   bool initedElement = false;
 
   void Init();

@@ -119,6 +119,21 @@ std::shared_ptr<engine::Sprite> BackArrow(int size) {
   });
 }
 
+std::shared_ptr<engine::Sprite> BarChart(int size) {
+  const float s = float(size);
+  return Cached("bars", size, size, 0, [=](float x, float y) {
+    const float base = BoxD(x, y, s * 0.5f, s * 0.84f, s * 0.38f, s * 0.045f, s * 0.03f);
+    float d = base;
+    const float heights[] = {0.26f, 0.42f, 0.58f};
+    for (int i = 0; i < 3; ++i) {
+      const float h = s * heights[i];
+      d = std::min(d, BoxD(x, y, s * (0.27f + 0.23f * float(i)), s * 0.78f - h / 2, s * 0.08f,
+                           h / 2, s * 0.03f));
+    }
+    return d;
+  });
+}
+
 std::shared_ptr<engine::Sprite> Check(int size) {
   const float s = float(size);
   return Cached("check", size, size, 0, [=](float x, float y) {

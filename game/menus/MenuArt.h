@@ -15,6 +15,7 @@ std::shared_ptr<engine::Sprite> Speaker(int size);    // a speaker with two soun
 std::shared_ptr<engine::Sprite> Picture(int size);    // a framed landscape: the look of the game
 std::shared_ptr<engine::Sprite> BackArrow(int size);  // a chevron pointing left
 std::shared_ptr<engine::Sprite> Check(int size);      // a tick
+std::shared_ptr<engine::Sprite> BarChart(int size);   // three rising bars on a base line
 std::shared_ptr<engine::Sprite> Circle(int size);
 // A dark square with a round soft-edged hole in the middle, the hole's
 // radius `holeFraction` of the side.

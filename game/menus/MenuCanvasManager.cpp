@@ -212,5 +212,7 @@ void MenuCanvasManager::OnApplicationPause(bool paused) {
 
 void MenuCanvasManager::OnApplicationQuit() {
   PlayerServices::Instance()->SaveModel();
+  // A level left by quitting is continued at the next start, clock included.
+  GameControl::Instance()->SaveLevelInPlay();
   engine::Log("save data1");
 }

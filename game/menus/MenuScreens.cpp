@@ -476,14 +476,24 @@ LevelManager* BuildLevelList(GameObject* parent) {
 
   auto* title = Node(root, "ChapterTitle", kTop, {0, -262}, {1000, 130});
   list->titleObj = title;
-  auto* ribbon = Card(title, "Ribbon", kCentre, {0, 0}, {760, 120}, kPanelDark, 60);
+  auto* ribbon = Card(title, "Ribbon", kCentre, {-70, 0}, {640, 120}, kPanelDark, 60);
   ribbon->SetRaycastTarget(false);
-  list->txtChapterName = LabelAt(ribbon->gameObject(), "Name", kCentre, {0, 0}, {720, 100}, "", 68,
+  list->txtChapterName = LabelAt(ribbon->gameObject(), "Name", kCentre, {0, 0}, {600, 100}, "", 68,
                                  kGold, true, TextAlign::Center);
 
   list->dynamicSnapElement = PagedList(root, 340, kBannerSpace, LevelManager::kLevelsPerPage,
                                        LevelManager::kTopPage, LevelPage, list->scrollRect);
   AddPageDots(root, list->dynamicSnapElement.get(), -150);
+
+  // Over the list: the statistics (opened by the chart beside the chapter's
+  // name) and the offer to continue the level kept from the last run.
+  list->statistics = StatisticsPanel::Build(root);
+  Ref<StatisticsPanel> stats = list->statistics;
+  IconButton(title, "Statistics", kCentre, {370, 0}, 116, palette::Jade, menu_art::BarChart(116),
+             Color::White(), [stats] {
+               if (stats) stats->Open();
+             });
+  list->continueCard = ContinueCard::Build(root);
   return list;
 }
 

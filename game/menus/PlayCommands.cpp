@@ -221,6 +221,25 @@ bool ExpectStars(Context& c) {
   return true;
 }
 
+bool ExpectTiles(Context& c) {
+  long want;
+  if (!Usage(c, 1, "expect-tiles N")) return false;
+  if (!engine::script::ParseIntIn(c.args[0], 0, INT_MAX, want, c.error)) return false;
+  WaitForBoard(c);
+  int left = 0, shown = 0;
+  GameViewManager* board = engine::FindObjectOfType<GameViewManager>();
+  for (const auto& card : GameControl::Instance()->GetListCard()) {
+    if (card->isRemoved) continue;
+    ++left;
+    CardView* view = board ? board->GetCardView(card->uniqueId) : nullptr;
+    shown += view && view->gameObject()->activeInHierarchy();
+  }
+  if (left != want) return c.error = "the board has " + std::to_string(left) + " tiles", false;
+  if (shown != left)
+    return c.error = std::to_string(left - shown) + " tiles left have no view shown", false;
+  return true;
+}
+
 }  // namespace
 
 std::string CurrentScreen() {
@@ -269,6 +288,7 @@ void RegisterPlayCommands() {
   engine::script::RegisterCommand("autoplay", Autoplay);
   engine::script::RegisterCommand("expect-screen", ExpectScreen);
   engine::script::RegisterCommand("expect-stars", ExpectStars);
+  engine::script::RegisterCommand("expect-tiles", ExpectTiles);
 }
 
 }  // namespace game_scene

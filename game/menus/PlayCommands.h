@@ -5,6 +5,7 @@
 //   autoplay [SECONDS]  play hint pairs until the level ends (default 600 s)
 //   expect-screen NAME  the menus show MenuViewState NAME ("GamePlay", "End", ...)
 //   expect-stars N      the level's star count, as the HUD or the end screen shows it
+//   expect-tiles N      tiles left on the board, each shown by its view
 #pragma once
 
 #include <string>

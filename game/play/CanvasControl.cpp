@@ -249,3 +249,8 @@ void CanvasControl::RestartWithRandom() {
   }
   GameControl::Instance()->NotifyRestart(false);
 }
+
+void CanvasControl::ReplayDeal() {
+  isPausing = false;
+  GameControl::Instance()->NotifyReplayDeal();
+}

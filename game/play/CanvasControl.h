@@ -54,6 +54,7 @@ class CanvasControl : public engine::Component {
   void OnHome_Click(bool showAds);
   void ReStart();
   void RestartWithRandom();
+  void ReplayDeal();  // the same faces on the same slots
   void LoadTool();
 
   // Events

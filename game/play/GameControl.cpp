@@ -12,6 +12,7 @@
 #include "game/progress/GameController.h"
 #include "game/progress/PlayerPrefs.h"
 #include "game/progress/PlayerServices.h"
+#include "game/progress/PlayerStatistics.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
 #include "game/util/Async.h"
@@ -69,7 +70,12 @@ void GameControl::NotifyCardClick(int cardId) {
   preSelectedId = -1;
   if (model.IsEnd()) {
     FinishLevel();
-  } else if (noFreePair) {
+    return;
+  }
+  // Kept before an automatic shuffle starts: a kill during its animation
+  // continues from this board.
+  LevelChanged();
+  if (noFreePair) {
     OnShuffle.Raise();
     if (model.GetCardAvailableCount() > 1) {
       preSelectedId = -1;
@@ -89,6 +95,11 @@ void GameControl::FinishLevel() {
   const float time = GetTimePlayed();  // may take the time star first
   const int star = model.CurStar;
   PlayerServices::Instance()->UpdateMapData(mapId, time, star);
+  if (recordsLevel_) {
+    PlayerStatistics::Instance()->RecordWin(mapId, time);
+    LevelSave::Remove();
+  }
+  levelInPlay_ = false;
   Analytics::LogLevel(Analytics::level_end, mapId, star);
   OnEnd.Raise();
 }
@@ -121,6 +132,7 @@ void GameControl::NotifyHint_Click() {
   }
   OnStarChanged.Raise();
   OnHint.Raise(first, second);
+  LevelChanged();
 }
 
 void GameControl::NotifyUndo_Click() {
@@ -134,6 +146,7 @@ void GameControl::NotifyUndo_Click() {
   preSelectedId = -1;
   OnUndo.Raise(first, second);
   OnStarChanged.Raise();
+  LevelChanged();
 }
 
 void GameControl::NotifyShuffle_Click() {
@@ -158,6 +171,7 @@ void GameControl::BeginShuffle(bool autoShffle) {
 void GameControl::NotifyRandomShuffle() {
   gameModel().RandomReadyCard();
   ResetupMapShuffle.Raise();
+  LevelChanged();
 }
 
 void GameControl::NotifyAnimShuffleComplete() {
@@ -175,8 +189,16 @@ void GameControl::NotifyRestart(bool /*random*/) {
   OnStarChanged.Raise();
 }
 
+void GameControl::NotifyReplayDeal() {
+  if (isAnimatingShuffle_) return;
+  replay_ = dealt_;
+  NotifyLoadMap(gameModel().CurrentMapId);
+  OnStarChanged.Raise();
+}
+
 void GameControl::NotifyHome_Click() {
   if (isAnimatingShuffle_) return;
+  AbandonLevelInPlay();
   CleanMap.Raise();
   BackToHome.Raise();
 }
@@ -185,6 +207,11 @@ void GameControl::NotifyHome_Click() {
 
 void GameControl::NotifyCountDownTime() {
   if (IsTutorial()) return;
+  if (keepResumedClock_) {
+    // A resumed level's clock runs on from its kept time.
+    keepResumedClock_ = false;
+    return;
+  }
   lastTimeUpdate = Now();
   totalTimePlayed = 0;
   started = true;
@@ -195,6 +222,8 @@ bool GameControl::NotifyPause() {
   if (isPause_) return true;
   totalTimePlayed += Now() - lastTimeUpdate;
   isPause_ = true;
+  // The pause screen and the application leaving keep the clock as it stands.
+  if (levelInPlay_) SaveLevelInPlay();
   return false;
 }
 
@@ -243,6 +272,7 @@ void GameControl::ResetLevelState() {
   // its views are gone, so nothing would ever clear them.
   preSelectedId = -1;
   isAnimatingShuffle_ = false;
+  keepResumedClock_ = false;
 }
 
 void GameControl::LoadMapNow(int mapId) {
@@ -251,6 +281,10 @@ void GameControl::LoadMapNow(int mapId) {
   const auto chapter = CurrentChapter::Get();
   const std::string chapterName = chapter ? chapter->GroupName : "";
   engine::Log("Load map: " + std::to_string(mapId) + "  " + chapterName);
+  if (resume_ && resume_->MapId != mapId) resume_.reset();
+  if (replay_ && gameModel().CurrentMapId != mapId) replay_.reset();
+  // Whatever was in play ends here, unless this load continues it.
+  if (!resume_) AbandonLevelInPlay();
   CleanMap.Raise();
   ResetLevelState();
   if (chapter)
@@ -286,7 +320,7 @@ void GameControl::OnMapText(int mapId, const std::string& text) {
     lastLayoutText_ = text;
     lastLayout_ = std::make_shared<MapData>(*map);
   }
-  const CardList& tiles = gameModel().RandomMapData(map);
+  const CardList tiles = StartBoard(mapId, map);
   InitMap.Raise(mapId, tiles);
   Analytics::LogLevel(Analytics::level_start, mapId, 0);
 }
@@ -295,6 +329,8 @@ void GameControl::OnMapText(int mapId, const std::string& text) {
 // the menus back to the level list, as the home button does.
 void GameControl::OnMapFailed(int mapId, const std::string& why) {
   loadingMap = false;
+  resume_.reset();  // the kept level stays for a later try
+  replay_.reset();
   engine::LogError("Load map failed: " + std::to_string(mapId) + ": " + why);
   BackToHome.Raise();
 }
@@ -321,6 +357,9 @@ void GameControl::NotifyLoadNextMap() {
 void GameControl::NotifyLoadMap(const std::shared_ptr<MapData>& data, bool randomView) {
   CleanMap.Raise();
   ResetLevelState();
+  // The tools' boards are no player's game.
+  recordsLevel_ = levelInPlay_ = false;
+  dealt_.reset();
   const CardList& tiles = gameModel().RandomMapData(data, randomView);
   InitMap.Raise(0, tiles);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/board/CardData.h"
 #include "game/board/GameModel.h"
 #include "game/board/MapData.h"
+#include "game/play/LevelSave.h"
 #include "game/util/ApiSingleton.h"
 
 class GameControl : public ApiSingleton<GameControl> {
@@ -74,6 +76,8 @@ class GameControl : public ApiSingleton<GameControl> {
   void NotifyUndo_Click();
   void NotifyShuffle_Click();
   void NotifyRestart(bool random);  // a fresh deal whatever `random` says
+  // The level again with the very faces it was dealt (after shuffles too).
+  void NotifyReplayDeal();
   void NotifyHome_Click();
   bool NotifyPause();  // true when the clock was already paused
   // The selection given up (a right click): the selected tile is
@@ -96,6 +100,13 @@ class GameControl : public ApiSingleton<GameControl> {
   void Complete();  // finishes the level at once (developer console)
   void NotifyCompleteTutorial();
   void TUT_NotifyAllowClick(bool allow) { AllowClick = allow; }
+
+  // The level in play, kept across a kill (GameControlSave.cpp) ---------------
+  // Loads the kept level as it was left: board, undo stack, clock, stars
+  // and helpers used. False when there is none (or it could not be read).
+  bool NotifyResumeLevel();
+  // Writes the level in play beside the player file, when it has started.
+  void SaveLevelInPlay();
 
   // Settings and sound relays ------------------------------------------------
   void NotifyMusicSettingChanged() { OnMusicSettingChanged.Raise(); }
@@ -139,11 +150,26 @@ class GameControl : public ApiSingleton<GameControl> {
   void Select(int cardId);
   void TakeStar();  // one star less, never below 1
   static float Now();
+  // The level's state changed: from now on it is a game in play.
+  void LevelChanged();
+  // The game in play (or the one kept from an earlier run) is left
+  // unfinished: it counts as lost and its save goes.
+  void AbandonLevelInPlay();
+  // After a content level's layout: the kept board of a resume or a replay
+  // when one waits for this level, else a fresh deal.
+  CardList StartBoard(int mapId, const std::shared_ptr<MapData>& map);
 
   std::unique_ptr<GameModel> _gameModel;
   bool isPause_ = false;
   bool isAnimatingShuffle_ = false;
   int _tutorialState = -999;  // -999 not read yet, 0 due, 1 done (per run)
+  // The level in play (GameControlSave.cpp).
+  bool recordsLevel_ = false;         // a player's level: saved and counted
+  bool levelInPlay_ = false;          // it has changed since it started
+  bool keepResumedClock_ = false;     // the board's start must not reset the resumed clock
+  std::optional<BoardState> dealt_;   // the level's opening deal
+  std::optional<BoardState> replay_;  // the deal the next load of the level plays again
+  std::optional<SavedLevel> resume_;  // the kept level the next load restores
   std::string lastLayoutText_;           // the last layout text parsed
   std::shared_ptr<const MapData> lastLayout_;  // and its parse, never handed out
 };

@@ -22,6 +22,8 @@ using engine::ui::VisualProperty;
 using engine::ui::VisualStateSwitcher;
 
 constexpr Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
+constexpr const char* kReplayDeal = "Replay this deal";
+constexpr Color kReplayColour{0.20f, 0.42f, 0.70f, 1};
 
 // Three stars in a row; `vs` gets the states "0" to "3" (that many lit).
 std::vector<engine::ui::Image*> StarRow(GameObject* parent, float size, float gap,
@@ -127,25 +129,32 @@ GameObject* BuildPauseScreen(GameObject* parent, CanvasControl* hud) {
   auto* dim = root->AddComponent<engine::ui::Image>();
   dim->SetColor(palette::Dim);  // also keeps taps off the board
   auto* popup = root->AddComponent<PausePopup>();
-  auto* card = Panel(root, "PauseCard", kCentre, {0, 0}, {760, 860}, palette::Card, 56);
+  auto* card = Panel(root, "PauseCard", kCentre, {0, 0}, {760, 960}, palette::Card, 56);
   popup->rootRect = engine::ui::RectOf(card->gameObject());
   LabelAt(card->gameObject(), "Title", kTop, {0, -120}, {700, 110}, "PAUSED", 84, palette::Ink,
           true, TextAlign::Center);
   Ref<CanvasControl> h(hud);
   TextButton(
-      card->gameObject(), "Continue", kCentre, {0, 90}, {560, 140}, palette::Jade,
+      card->gameObject(), "Continue", kCentre, {0, 190}, {560, 140}, palette::Jade,
       [h] {
         if (h) h->Continue();
       },
       52);
+  // Restart deals afresh; the replay keeps the faces this level was dealt.
   TextButton(
-      card->gameObject(), "Restart", kCentre, {0, -80}, {560, 140}, palette::Amber,
+      card->gameObject(), "Restart", kCentre, {0, 20}, {560, 140}, palette::Amber,
       [h] {
         if (h) h->RestartWithRandom();
       },
       52);
   TextButton(
-      card->gameObject(), "Home", kCentre, {0, -250}, {560, 140}, palette::Crimson,
+      card->gameObject(), kReplayDeal, kCentre, {0, -150}, {560, 140}, kReplayColour,
+      [h] {
+        if (h) h->ReplayDeal();
+      },
+      44);
+  TextButton(
+      card->gameObject(), "Home", kCentre, {0, -320}, {560, 140}, palette::Crimson,
       [h] {
         if (h) h->OnHome_Click(false);
       },
@@ -216,8 +225,11 @@ UIEnd* BuildEndScreen(GameObject* parent) {
   end->vsNextState->AddState("On").Set(end->NextIcon->gameObject(), VisualProperty::Scale,
                                        engine::Vec3{1, 1, 1});
   TextButton(
-      c, "Home", kBottom, {0, 70}, {360, 110}, Color{0.45f, 0.42f, 0.38f, 1},
+      c, "Home", kBottom, {-230, 70}, {320, 110}, Color{0.45f, 0.42f, 0.38f, 1},
       [] { GameControl::Instance()->NotifyHome_Click(); }, 44);
+  TextButton(
+      c, kReplayDeal, kBottom, {170, 70}, {440, 110}, kReplayColour,
+      [] { GameControl::Instance()->NotifyReplayDeal(); }, 40);
   return end;
 }
 

@@ -17,14 +17,9 @@ Table Read(std::string_view text, char separator) {
   Table table;
   std::vector<std::string> names;
   std::unordered_map<std::string, size_t> slotOfName;  // name -> entry of table
-  bool firstLine = true;
-  size_t position = 0;  // cell position in the current line
-  std::string cell;
-
-  auto endCell = [&] {
-    const std::string value(Trim(cell));
-    cell.clear();
-    if (firstLine) {
+  auto onCell = [&](size_t line, size_t position, std::string_view cell) {
+    const std::string value(cell);
+    if (line == 0) {
       if (!value.empty()) names.push_back(value);
       return;
     }
@@ -40,22 +35,7 @@ Table Read(std::string_view text, char separator) {
     }
     table[it->second].second.push_back(value);
   };
-
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == separator || c == '\n') {
-      endCell();
-      if (c == '\n') {
-        firstLine = false;
-        position = 0;
-      } else {
-        ++position;
-      }
-    } else {
-      cell.push_back(c);
-      if (i + 1 == text.size()) endCell();
-    }
-  }
+  ForEachCell(text, separator, onCell, [](size_t) {});
   return table;
 }
 

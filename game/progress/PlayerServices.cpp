@@ -18,14 +18,11 @@ namespace {
 // Keeps a bad player file for inspection instead of overwriting it with the
 // next save.
 void MoveAside(const fs::path& path, const std::string& why) {
-  fs::path bad = path;
-  bad += ".bad";
-  std::error_code ec;
-  fs::remove(bad, ec);
-  fs::rename(path, bad, ec);
-  if (ec)
+  fs::path bad;
+  std::string error;
+  if (!engine::platform::MoveAside(path, bad, error))
     engine::LogWarning("Player file " + path.string() + " " + why + "; could not move it aside (" +
-                       ec.message() + "), starting from first-run values");
+                       error + "), starting from first-run values");
   else
     engine::LogWarning("Player file " + path.string() + " " + why + "; moved to " + bad.string() +
                        ", starting from first-run values");

@@ -208,6 +208,8 @@ void GameViewManager::BuildViews(const CardList& list) {
     view->SetGreyColor(currentTileSet->greyColor);
     view->SetData(*tile, currentTileSet->Face(tile->index), currentTileSet->Base);
     go->transform()->SetLocalPosition(pos);
+    // A continued level brings matched tiles back; undo shows them again.
+    go->SetActive(!tile->isRemoved);
     cardViews[view->id] = view;
   }
   RefeshView(false);

@@ -43,7 +43,8 @@ set_tests_properties(e2e_tools_progress_show PROPERTIES PASS_REGULAR_EXPRESSION
 set(ai_bad_kept_files
   "prefs_folder|prefs.json|folder|cannot be read: it is a folder"
   "player_folder|playerData|folder|cannot be read: it is a folder"
-  "prefs_truncated|prefs.json|{\"ints\":{|is not a valid preference file: .")
+  "prefs_truncated|prefs.json|{\"ints\":{|is not a valid preference file: ."
+  "statistics_truncated|statistics.json|{\"overall\":{|is not a valid statistics file: .")
 foreach(entry IN LISTS ai_bad_kept_files)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)

@@ -195,7 +195,10 @@ bool AIManager::WaitAfterGame(int i, float speed) {
 }
 
 std::string AIManager::FormatResult(int win, int lose, int count) {
-  const float percent = float(lose) * 100.0f / float(count);
+  return FormatLine(win, lose, float(lose) * 100.0f / float(count));
+}
+
+std::string AIManager::FormatLine(int win, int lose, float percent) {
   return "Win/Lose: " + std::to_string(win) + "/" + std::to_string(lose) + " => " +
          General(percent) + "%";
 }

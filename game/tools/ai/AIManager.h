@@ -85,6 +85,9 @@ class AIManager : public engine::Component {
   static int ChooseEntry(const std::vector<int>& listHint, bool mediumLevel,
                          const std::function<int(int id)>& layerOf);
   static std::string FormatResult(int win, int lose, int count);  // final line
+  // "Win/Lose: w/l => p%", p in the general number format (the generator's
+  // test shows its win share this way).
+  static std::string FormatLine(int win, int lose, float percent);
   // Pacing: moves made before a frame tick, and whether game i (0-based)
   // is followed by a frame tick.
   static int MovesPerFrame(float speed);

@@ -73,9 +73,11 @@ void PlayWorker(const WinRateOptions& options, Dealer& dealer, WorkerResult& out
 
 WinRateResult RunWinRate(const WinRateOptions& options, std::atomic<int>* done) {
   const int games = std::max(0, options.games);
-  const int threads = std::clamp(options.threads, 1, std::max(1, games));
+  const int first = std::clamp(options.firstGame, 0, games);
+  const int threads = std::clamp(options.threads, 1, std::max(1, games - first));
   Dealer dealer;
   dealer.games = games;
+  dealer.next = first;
   std::vector<WorkerResult> results(static_cast<size_t>(threads));
   std::vector<std::thread> workers;
   workers.reserve(results.size());
@@ -84,7 +86,7 @@ WinRateResult RunWinRate(const WinRateOptions& options, std::atomic<int>* done) 
   for (auto& w : workers) w.join();
 
   WinRateResult total;
-  total.games = games;
+  total.games = games - first;
   for (const auto& r : results) {
     total.wins += r.result.wins;
     total.losses += r.result.losses;

@@ -19,6 +19,9 @@
 
 struct WinRateOptions {
   int games = 100;
+  // Games firstGame to games - 1 are played (the ones before were played
+  // elsewhere); each keeps the seed of its index.
+  int firstGame = 0;
   bool highestLayer = false;  // false: random pairs
   uint64_t seed = 1;
   int threads = 1;

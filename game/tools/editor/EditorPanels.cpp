@@ -7,12 +7,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "game/tools/editor/ToolControl.h"
+#include "game/tools/generator/RandomData.h"
+#include "game/tools/importers/ExportData.h"
+#include "game/tools/importers/Reader.h"
+#include "game/tools/minimap/CaptureAndSave.h"
 
 namespace {
 
@@ -174,6 +180,10 @@ void EditorPanels::LateUpdate() {
   Feed();
   if (rendererReady_) ImGui_ImplSDLRenderer_NewFrame();
   ImGui::NewFrame();
+  if (CaptureAndSave* c = capture.get(); c && c->running()) {
+    ImGui::Render();  // the pictures show the board alone
+    return;
+  }
   const EditorLayout layout = EditorLayout::Current();
   Shortcuts();
   DrawGrid(layout);
@@ -280,8 +290,72 @@ void EditorPanels::DrawPanel(const EditorLayout& l) {
     t.RefreshView();
   }
   ImGui::Separator();
+  DrawTools();
   DrawSteps();
   ImGui::End();
+}
+
+void EditorPanels::DrawTools() {
+  RandomData* g = generator.get();
+  if (!g) return;
+  const bool open = ImGui::CollapsingHeader("Level production");
+  const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+  tButtons["Level production"] = {0.5f * (a.x + b.x), 0.5f * (a.y + b.y)};  // the driver opens it
+  if (!open) return;
+  const float w = ImGui::GetContentRegionAvail().x;
+  const float gap = ImGui::GetStyle().ItemSpacing.x;
+  const ImVec2 half{(w - gap) / 2, 0};
+  if (toolsFolder.empty()) toolsFolder = g->tableFile.parent_path().string();
+  ImGui::PushItemWidth(w * 0.62f);
+  ImGui::InputText("folder", &toolsFolder);
+  ImGui::InputText("seed", &seedText, ImGuiInputTextFlags_CharsDecimal);
+  ImGui::InputInt("attempts", &g->RetryCount);
+  ImGui::InputInt("test games", &g->TestCount);
+  g->RetryCount = std::max(g->RetryCount, 1);
+  g->TestCount = std::max(g->TestCount, 1);
+  ImGui::PopItemWidth();
+  // Everything the commands read and write lies in the folder given here:
+  // level.txt and RandomData/, otherGameData1-3/, Convertdata/, Data.txt,
+  // MiniMap/.
+  const std::filesystem::path folder = toolsFolder;
+  ImGui::BeginDisabled(g->running());
+  if (Button("Generate", half)) {
+    g->tableFile = folder / "level.txt";
+    g->outFolder = folder / "RandomData";
+    g->seed = std::strtoull(seedText.c_str(), nullptr, 10);
+    g->OnRandomData_Click();
+  }
+  ImGui::EndDisabled();
+  ImGui::SameLine();
+  Reader* r = reader.get();
+  ImGui::BeginDisabled(!r || r->running());
+  if (Button("Import grids", half) && r) {
+    r->baseFolder = folder;
+    r->ConverData();
+  }
+  ImGui::EndDisabled();
+  if (Button("Re-sort chapters", half) && r) r->SortMap();
+  ImGui::SameLine();
+  CaptureAndSave* c = capture.get();
+  if (Button("Capture pictures", half) && c) {
+    c->projectFolder = folder;
+    c->Capture();
+  }
+  ExportData* e = exports.get();
+  if (Button("Export win rates", half) && e) {
+    e->baseFolder = folder;
+    e->Export();
+  }
+  ImGui::SameLine();
+  if (Button("Import win rates", half) && e) {
+    e->baseFolder = folder;
+    e->SetWinrate();
+  }
+  if (!g->txtCurRandomMap.empty()) {
+    ImGui::ProgressBar(g->imgProgress, {w, 0}, g->txtCurRandomMap.c_str());
+    ImGui::TextUnformatted(g->winPercent.c_str());
+  }
+  if (e && !e->problem.empty()) ImGui::TextColored(kFault, "%s", e->problem.c_str());
 }
 
 void EditorPanels::DrawSteps() {

@@ -13,6 +13,10 @@
 #include "game/tools/editor/EditorBoard.h"
 
 class ToolControl;
+class RandomData;
+class Reader;
+class ExportData;
+class CaptureAndSave;
 
 // Where the panels and the board go on a display of this size: the panel
 // on the left of a wide display, at the top of a tall one; the status line
@@ -28,6 +32,14 @@ class EditorPanels : public engine::Component {
  public:
   engine::Ref<ToolControl> tool;
   engine::Ref<EditorBoard> board;
+  engine::Ref<RandomData> generator;
+  engine::Ref<Reader> reader;
+  engine::Ref<ExportData> exports;
+  engine::Ref<CaptureAndSave> capture;
+  // Fields of the level-production section: the folder its commands read
+  // and write, and the generator's seed.
+  std::string toolsFolder;
+  std::string seedText = "1";
 
   // Centres of the buttons drawn in the last frame, by label (the driver).
   static const std::map<std::string, engine::Vec2>& buttons();
@@ -42,6 +54,7 @@ class EditorPanels : public engine::Component {
   void Shortcuts();
   void DrawPanel(const EditorLayout& layout);
   void DrawSteps();
+  void DrawTools();  // the generator and the other level-production commands
   void DrawPopup(const EditorLayout& layout);
   void DrawStatus(const EditorLayout& layout);
   void DrawGrid(const EditorLayout& layout);

@@ -132,6 +132,8 @@ class ToolControl : public engine::Component {
   // Shows the slots of a layout read from a chapter's content pack (when
   // the pack answers); nothing else of the editor's state changes.
   void LoadMap(const std::string& chapter, int map);
+  // The same for slots at hand (a layout file of the picture capture).
+  void ShowSlots(std::vector<MapPosition> slots) { LoadView(std::move(slots)); }
   static std::vector<Vector3Int> CheckMapError(const CardList& data);
   // Pairs of slot indices on one layer whose tiles overlap.
   static std::vector<std::pair<int, int>> Overlaps(const std::vector<MapPosition>& slots);

@@ -5,17 +5,27 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/input/MediaRuntime.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/ui/ScriptDriver.h"
 #include "game/menus/SampleScene.h"
 #include "game/progress/GameController.h"
+#include "game/progress/PlayerPrefs.h"
+#include "game/progress/PlayerServices.h"
+#include "game/services/Analytics.h"
 #include "game/tools/editor/EditorBoard.h"
 #include "game/tools/editor/EditorPanels.h"
 #include "game/tools/editor/ToolControl.h"
+#include "game/tools/generator/RandomData.h"
+#include "game/tools/importers/ExportData.h"
+#include "game/tools/importers/Reader.h"
+#include "game/tools/minimap/CaptureAndSave.h"
 
 namespace tools_scene {
 namespace {
@@ -42,11 +52,37 @@ void Build(engine::Scene) {
   board->tool = tool;
   board->cam = cam;
   board->cardParent = engine::GameObject::Create("cardParent", boardGo);
-  board->boardRect = [] { return EditorLayout::Current().board; };
+
+  // The level-production commands; the panel gives them their folder.
+  const std::filesystem::path folder = engine::platform::StreamingAssetsPath();
+  auto* tools = engine::GameObject::Create("Level production");
+  auto* generator = tools->AddComponent<RandomData>();
+  generator->tableFile = folder / "level.txt";
+  generator->outFolder = folder / "RandomData";
+  auto* reader = tools->AddComponent<Reader>();
+  reader->baseFolder = folder;
+  auto* exports = tools->AddComponent<ExportData>();
+  exports->baseFolder = folder;
+  auto* capture = tools->AddComponent<CaptureAndSave>();
+  capture->projectFolder = folder;
+  capture->board = board;
+  capture->cam = cam;
+  // The pictures fill the whole (picture-sized) display, without panels.
+  engine::Ref<CaptureAndSave> capturing(capture);
+  board->boardRect = [capturing] {
+    const CaptureAndSave* c = capturing.get();
+    engine::Display* d = engine::Display::Get();
+    if (c && c->running() && d) return PixelRect{0, 0, float(d->width()), float(d->height())};
+    return EditorLayout::Current().board;
+  };
 
   auto* panels = engine::GameObject::Create("Panels")->AddComponent<EditorPanels>();
   panels->tool = tool;
   panels->board = board;
+  panels->generator = generator;
+  panels->reader = reader;
+  panels->exports = exports;
+  panels->capture = capture;
 }
 
 // Scripted driver ---------------------------------------------------------------------
@@ -132,15 +168,28 @@ bool Press(engine::script::Context& c) {
 
 bool Field(engine::script::Context& c) {
   ToolControl* t = Editor(c);
-  if (!t) return false;
-  if (c.args.size() != 2) return c.error = "usage: editor-field map|save|winrate TEXT", false;
+  auto* panels = engine::FindObjectOfType<EditorPanels>();
+  auto* generator = engine::FindObjectOfType<RandomData>();
+  if (!t || !panels || !generator) return c.error = "no level editor with its panels", false;
+  const char* usage = "usage: editor-field map|save|winrate|folder|seed|attempts|games TEXT";
+  if (c.args.size() != 2) return c.error = usage, false;
   const std::string& name = c.args[0];
   std::string* field = name == "map"       ? &t->mapInput
                        : name == "save"    ? &t->saveMapField
                        : name == "winrate" ? &t->winrateInput
+                       : name == "folder"  ? &panels->toolsFolder
+                       : name == "seed"    ? &panels->seedText
                                            : nullptr;
-  if (!field) return c.error = "no field \"" + name + "\" (map, save, winrate)", false;
-  *field = c.args[1];
+  int* count = name == "attempts" ? &generator->RetryCount
+               : name == "games"  ? &generator->TestCount
+                                  : nullptr;
+  long n = 0;
+  std::string why;
+  if (count && !engine::script::ParseIntIn(c.args[1], 1, 1000000, n, why))
+    return c.error = name + ": " + why, false;
+  if (!field && !count) return c.error = usage, false;
+  if (field) *field = c.args[1];
+  if (count) *count = int(n);
   c.app.RunFrames(1);
   return true;
 }
@@ -191,6 +240,26 @@ bool ExpectMap(engine::script::Context& c) {
 }
 
 }  // namespace
+
+HeadlessTools::HeadlessTools(int width, int height)
+    : app_(std::make_unique<engine::App>(engine::AppOptions::Headless())) {
+  PlayerServices::Instance()->KeepInMemoryOnly(true);
+  PlayerPrefs::UseMemoryStore(true);
+  Analytics::SetFileOutput(false);
+  engine::MediaOptions media;
+  media.display.width = width;
+  media.display.height = height;
+  media.display.software = true;
+  media.audio = false;
+  display_ = engine::AttachMedia(*app_, media);
+  RegisterToolsScene();
+  engine::SceneManager::LoadScene("Tools");
+  app_->RunFrames(2);
+}
+
+HeadlessTools::~HeadlessTools() {
+  if (display_) engine::DetachMedia(*app_);
+}
 
 void RegisterToolsScene() {
   engine::SceneManager::RegisterScene("Tools", Build);

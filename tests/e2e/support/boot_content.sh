@@ -46,8 +46,8 @@ ls "$work/fresh" | grep -q '\.c$' && fail "something was cached without a server
 serve_copy served 77 yes
 start_server "$tools" "$work/served/server" "$work"
 play "$work/device" "$work/served.log" boot.script --content-url "$url"
-grep -q "GET /unc/Linux/groupconfig.z" "$work/requests.txt" || fail "the chapter table was not fetched"
-grep -q "GET /unc/Linux/mapdata/spring.z" "$work/requests.txt" || fail "the chapter pack was not fetched"
+served "GET /unc/Linux/groupconfig.z" || fail "the chapter table was not fetched"
+served "GET /unc/Linux/mapdata/spring.z" || fail "the chapter pack was not fetched"
 cached=$(ls "$work/device" | grep -c '\.c$')
 [ "$cached" -ge 1 ] || fail "nothing was cached"
 ls "$work/device" | grep '\.c$' | sort > "$work/cache-1.txt"
@@ -61,7 +61,7 @@ grep -q "Load map: 5000  Spring" "$work/offline.log" || fail "no level without t
 serve_copy served2 66 ""
 start_server "$tools" "$work/served2/server" "$work"
 play "$work/device" "$work/served2.log" boot_again.script --content-url "$url"
-grep -q "GET /unc/Linux/mapdata/spring.z" "$work/requests.txt" || fail "the changed pack was not fetched"
+served "GET /unc/Linux/mapdata/spring.z" || fail "the changed pack was not fetched"
 ls "$work/device" | grep '\.c$' | sort > "$work/cache-2.txt"
 play "$work/device" "$work/served3.log" boot_again.script --content-url "$url"
 ls "$work/device" | grep '\.c$' | sort > "$work/cache-3.txt"

@@ -14,6 +14,7 @@ start_server "$tools" "$work/out/server" "$work"
 for i in 1 2 3; do
   "$tools" content get groupconfig --base-url "$url" --data-dir "$work/device$i" > /dev/null || fail "content get $i"
 done
+served "Linux\.z?rnd=" 3 || fail "expected three manifest requests: $(cat "$work/requests.txt")"
 busters=$(sed -n 's/.*Linux\.z?rnd=\([0-9]*\).*/\1/p' "$work/requests.txt")
 [ "$(echo "$busters" | wc -l)" -eq 3 ] || fail "expected three manifest requests, got: $busters"
 [ "$(echo "$busters" | sort -u | wc -l)" -gt 1 ] || fail "every run sent the same cache-buster: $busters"

@@ -44,6 +44,6 @@ MAHJONG_SHARE_DIR="$work/no-share" "$tools" content get "mapdata/$chapter|map_$m
   --data-dir "$work/device-b" > "$work/served.json" 2> "$work/served.err" \
   || fail "no layout from the server: $(cat "$work/served.err")"
 cmp -s "$work/served.json" "$layout" || fail "the served layout differs from $layout"
-grep -q "^200 GET /unc/Linux/Linux.z?rnd=" "$work/requests.txt" || fail "the manifest was not downloaded"
-grep -q "^200 GET /unc/Linux/mapdata/$chapter.z?h=" "$work/requests.txt" || fail "the layout pack was not downloaded"
+served "^200 GET /unc/Linux/Linux.z?rnd=" || fail "the manifest was not downloaded"
+served "^200 GET /unc/Linux/mapdata/$chapter.z?h=" || fail "the layout pack was not downloaded"
 echo "content packs ok"

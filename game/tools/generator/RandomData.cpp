@@ -1,0 +1,486 @@
+#include "game/tools/generator/RandomData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Display.h"
+#include "engine/render/Image.h"
+#include "game/board/GameBroad.h"
+#include "game/play/GameControl.h"
+#include "game/tools/ai/AIManager.h"
+#include "game/tools/editor/ToolControl.h"
+#include "game/tools/generator/XReader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCandidatesPerAttempt = 100;
+constexpr int kChainTries = 99;
+constexpr int kMovesPerFrame = 20;
+constexpr int kStuckMoves = 1000;
+
+// Sizes a request may ask for: the editor's grid is 100 half-tile units
+// each way and shows 11 layers; with at most 2000 tiles no test game can
+// pass the 1000 moves after which it counts as stuck.
+constexpr int kMaxTiles = 50, kMaxLayers = 11, kMaxAmount = 2000;
+
+int TakeAt(const std::vector<int>& from, engine::Random& random) {
+  return from[size_t(random.Range(0, int(from.size())))];
+}
+
+}  // namespace
+
+// Candidates ---------------------------------------------------------------------------
+
+void RandomData::remove(std::vector<int>& lstAvailable, std::unordered_set<int>& lstNewPos,
+                        int val, bool isAdd) {
+  if (auto it = std::find(lstAvailable.begin(), lstAvailable.end(), val); it != lstAvailable.end())
+    lstAvailable.erase(it);
+  if (isAdd) lstNewPos.insert(val);
+}
+
+void RandomData::RemoveElement(std::vector<int>& listAvailable,
+                               std::unordered_set<int>& listNewPos, int index, int width) {
+  for (int b = -1; b <= 1; ++b)
+    for (int a = -1; a <= 1; ++a) remove(listAvailable, listNewPos, index + a + b * width, a >= 0 && b >= 0);
+}
+
+std::optional<std::vector<MapPosition>> RandomData::RandomMap(RandomMapData& data,
+                                                              engine::Random& random) {
+  const int W2 = 2 * data.Calculated_Width(), H2 = 2 * data.Calculated_height();
+  std::vector<int> base;
+  for (int v = 1; v <= W2 * H2; ++v)
+    if (v < W2 * (H2 - 1) && v % W2 != 0) base.push_back(v);
+  // Which units are still in the base list, for the chain's search.
+  std::vector<char> inBase(size_t(std::max(W2 * H2, 0)), 0);
+  for (int v : base) inBase[size_t(v)] = 1;
+  auto stillFree = [&](int u) { return u >= 0 && u < W2 * H2 && inBase[size_t(u)]; };
+
+  std::unordered_set<int> occupied;
+  std::vector<int> aligned, offset;
+  std::vector<MapPosition> placed;
+  auto place = [&](int v, int z) { placed.emplace_back(v % W2, v / W2, z, 0); };
+  auto occupyBase = [&](int v) {
+    RemoveElement(base, occupied, v, W2);
+    for (int b = -1; b <= 1; ++b)
+      for (int a = -1; a <= 1; ++a)
+        if (int u = v + a + b * W2; u >= 0 && u < W2 * H2) inBase[size_t(u)] = 0;
+  };
+  // Each mirror makes a copy of what is generated.
+  const int share = data.Symmetry >= 3 ? 4 : data.Symmetry >= 1 ? 2 : 1;
+  const std::vector<int> counts = data.layerTiles(random);
+
+  for (int k = 0; k < data.Layer; ++k) {
+    const int b = counts[size_t(k)] / share;
+    int n = 0;
+    if (k == 0) {
+      while (n < b) {
+        if (base.empty()) return std::nullopt;
+        int v = TakeAt(base, random);
+        place(v, 0);
+        occupyBase(v);
+        while (data.Percent_stick * float(b) / 100.0f - 1.0f > float(n)) {
+          const int x = v % W2, y = v / W2;
+          bool found = false;
+          for (int t = 1; t <= kChainTries && !found; ++t) {
+            const int dx = random.Range(-2, 3), dy = random.Range(-2, 3);
+            for (int s = 1; s <= 3 * t; ++s) {
+              const int u = (y + s * dy) * W2 + std::clamp(x + s * dx, 1, W2 - 1);
+              if (!stillFree(u)) continue;
+              place(u, 0);
+              occupyBase(u);
+              v = u;
+              ++n;
+              found = true;
+              break;
+            }
+          }
+          if (!found) break;
+        }
+        ++n;
+      }
+    } else {
+      const int odds = int(data.Percent_Odds * float(b) / 100.0f);
+      while (n < b) {
+        std::vector<int>& source = n < odds ? (offset.empty() ? aligned : offset)
+                                            : (aligned.empty() ? offset : aligned);
+        if (source.empty()) return std::nullopt;
+        const int v = TakeAt(source, random);
+        place(v, k);
+        RemoveElement(aligned, occupied, v, W2);
+        RemoveElement(offset, occupied, v, W2);
+        ++n;
+      }
+    }
+
+    // Places of the next layer: whole units of four occupied cells, taken
+    // from the top left, and the half-tile offsets between them. Flat maps
+    // of the units: this runs for every layer of every candidate.
+    const int span = std::max(W2 * (H2 + 3), 1000 + 3 * W2) + 4;
+    std::vector<char> held(size_t(span), 0), supported(size_t(span), 0), taken(size_t(span), 0);
+    for (int c : occupied)
+      if (c >= 0 && c < span) held[size_t(c)] = 1;
+    auto at = [span](const std::vector<char>& bits, int u) {
+      return u >= 0 && u < span && bits[size_t(u)];
+    };
+    for (int c : occupied)
+      if (c % W2 != 0 && at(held, c + 1) && at(held, c + W2) && at(held, c + W2 + 1))
+        supported[size_t(c)] = 1;
+    aligned.clear();
+    offset.clear();
+    auto in = [&](int u) { return at(supported, u); };
+    for (int c = 0; c < 1000; ++c) {
+      if (!in(c) || taken[size_t(c)]) continue;
+      aligned.push_back(c);
+      if (in(c + 2) && in(c + W2 + 2)) offset.push_back(c + 1);
+      if (in(c + 2 * W2) && in(c + 2 * W2 + 1)) offset.push_back(c + W2);
+      if (in(c + 2 * W2 + 1) && in(c + 2 * W2 + 2) && in(c + W2 + 2)) offset.push_back(c + W2 + 1);
+      for (int u : {c, c + 1, c + W2, c + W2 + 1}) taken[size_t(u)] = 1;
+    }
+  }
+  return placed;
+}
+
+std::optional<std::vector<MapPosition>> RandomData::GenerateMap(RandomMapData& data,
+                                                                int retryCount,
+                                                                engine::Random& random) {
+  for (int i = 0; i < retryCount; ++i) {
+    data.ClearLayerTiles();
+    auto candidate = RandomMap(data, random);
+    if (!candidate) continue;
+    if (!ToolControl::CheckMapError(GameBroad::Processor(*candidate)).empty()) {
+      engine::LogError("map error");
+      continue;
+    }
+    return candidate;
+  }
+  engine::LogWarning("Error: cannot random map with this data");
+  return std::nullopt;
+}
+
+std::vector<MapPosition> RandomData::SymmetryData(std::vector<MapPosition> result,
+                                                  const RandomMapData& data,
+                                                  engine::Random& random) {
+  auto mirror = [&](int MapPosition::*axis) {
+    int maxV = -999;
+    for (const auto& p : result) maxV = std::max(maxV, p.*axis);
+    const int o = random.Range(0, 1000) % 2;
+    const size_t before = result.size();
+    for (size_t i = before; i-- > 0;) {
+      MapPosition p = result[i];
+      // With o = 1 the halves share the axis column, whose tiles stay single.
+      if (p.*axis == maxV && o == 1) continue;
+      p.*axis = 2 * maxV - p.*axis - 2 * o + 2;
+      p.view = 0;
+      result.push_back(p);
+    }
+  };
+  if (data.mirroredX()) mirror(&MapPosition::x);
+  if (data.mirroredY()) mirror(&MapPosition::y);
+
+  std::unordered_set<std::string> seen;
+  std::vector<MapPosition> kept;
+  for (size_t i = result.size(); i-- > 0;) {
+    const std::string key = result[i].ToString();
+    if (!seen.insert(key).second) {
+      engine::Log("remove duplicated " + key);
+      continue;
+    }
+    kept.push_back(result[i]);
+  }
+  std::reverse(kept.begin(), kept.end());
+  return kept;
+}
+
+std::string RandomData::CheckCandidate(const std::vector<MapPosition>& positions,
+                                       const RandomMapData& data) {
+  if (!ToolControl::CheckMapError(GameBroad::Processor(positions)).empty()) {
+    engine::LogError("map error");
+    return "a raised tile is not supported";
+  }
+  if (int(positions.size()) != data.Amount) {
+    engine::Log(std::to_string(positions.size()) + "  " + std::to_string(data.Amount));
+    return "tile count";
+  }
+  int minX = 999, maxX = -999, minY = 999, maxY = -999;
+  for (const auto& p : positions) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  if (float(maxX - minX + 2) * 0.5f != float(data.Width) ||
+      float(maxY - minY + 2) * 0.5f != float(data.Height))
+    return "size";
+  return "";
+}
+
+// Table and names ------------------------------------------------------------------------
+
+std::vector<RandomMapData> RandomData::ReadRequests(std::string_view text,
+                                                    std::vector<std::string>& problems) {
+  const char* required[] = {"Width", "Height", "LevelID", "Amount", "Layer"};
+  const auto columns = XReader::Columns(text, '\t');
+  for (const char* name : required)
+    if (std::find(columns.begin(), columns.end(), name) == columns.end()) {
+      problems.push_back(std::string("the table has no column ") + name);
+      return {};
+    }
+  std::vector<RandomMapData> requests;
+  // A request's folder is emptied when it starts: a second row of the same
+  // id would throw away the first one's layouts.
+  std::unordered_map<int, int> lineOfId;
+  for (auto& row : XReader::Load<RandomMapData>(text, '\t')) {
+    const RandomMapData& r = row.record;
+    std::vector<std::string> why = row.problems;
+    if (row.cells.empty()) {
+      why.push_back("an empty row");
+    } else {
+      for (const char* name : required)
+        if (std::find(row.cells.begin(), row.cells.end(), name) == row.cells.end())
+          why.push_back(std::string(name) + " is empty");
+    }
+    if (why.empty()) {
+      auto range = [&](const char* name, int v, int low, int high) {
+        if (v < low || v > high)
+          why.push_back(std::string(name) + " must be " + std::to_string(low) + " to " +
+                        std::to_string(high) + ", not " + std::to_string(v));
+      };
+      range("Width", r.Width, 1, kMaxTiles);
+      range("Height", r.Height, 1, kMaxTiles);
+      range("Layer", r.Layer, 1, kMaxLayers);
+      range("Symmetry", r.Symmetry, 0, 3);
+      range("Amount", r.Amount, 2, std::min(kMaxAmount, r.Width * r.Height * std::max(r.Layer, 1)));
+      range("LevelID", r.LevelID, 0, INT32_MAX);
+    }
+    if (why.empty()) {
+      if (const auto [it, fresh] = lineOfId.emplace(r.LevelID, row.line); !fresh)
+        why.push_back("LevelID " + std::to_string(r.LevelID) + " is the request of line " +
+                      std::to_string(it->second) + " already");
+    }
+    if (why.empty()) {
+      requests.push_back(r);
+      continue;
+    }
+    std::string line = "line " + std::to_string(row.line) + ": ";
+    for (size_t k = 0; k < why.size(); ++k) line += (k ? "; " : "") + why[k];
+    problems.push_back(line + "; skipped");
+  }
+  return requests;
+}
+
+int RandomData::WinPercentName(int wins, int games) {
+  if (games <= 0) return 0;
+  return int(int64_t(wins) * 100 / games);
+}
+
+std::string RandomData::BaseName(int percent, int levelId, int number) {
+  return std::to_string(percent) + "_" + std::to_string(levelId) + "_" + std::to_string(number);
+}
+
+// The run ----------------------------------------------------------------------------------
+
+void RandomData::OnRandomData_Click() {
+  if (!running()) driver_ = StartTask(RandomMap());
+}
+
+engine::Task RandomData::RandomMap() {
+  accepted.clear();
+  problems.clear();
+  attempts = 0;
+  random_.Seed(seed);
+  std::string text;
+  std::error_code ec;
+  if (!fs::is_regular_file(tableFile, ec) || !engine::platform::ReadFile(tableFile, text) ||
+      text.empty()) {
+    problems.push_back("cannot read the request table " + tableFile.string());
+    engine::LogError(problems.back());
+    co_return;
+  }
+  const auto requests = ReadRequests(text, problems);
+  for (const auto& p : problems) engine::LogWarning(tableFile.filename().string() + " " + p);
+  for (const RandomMapData& r : requests) co_await Request(r);
+  FinishPictures();
+  engine::Log("RandomData: " + std::to_string(accepted.size()) + " layouts from " +
+              std::to_string(attempts) + " attempts");
+}
+
+engine::Task RandomData::Request(RandomMapData r) {
+  txtCurRandomMap = "Map" + std::to_string(r.LevelID);
+  const fs::path folder = outFolder / std::to_string(r.LevelID);
+  FinishPictures();  // a request of the same id may still be writing there
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder, ec);
+  int number = 0;
+  bool lastGotCandidate = false;
+  for (int i = 0; i < RetryCount && number < AcceptLimit; ++i) {
+    imgProgress = float(i) / float(RetryCount);
+    co_await engine::NextFrame();
+    ++attempts;
+    engine::Log("========");
+    auto result = GenerateMap(r, kCandidatesPerAttempt, random_);
+    lastGotCandidate = result.has_value();
+    if (!result) continue;
+    std::vector<MapPosition> positions = SymmetryData(std::move(*result), r, random_);
+    if (!CheckCandidate(positions, r).empty()) continue;
+
+    auto map = std::make_shared<MapData>();
+    map->Positions = std::move(positions);
+    map->MapId = r.LevelID;
+    if (ToolControl::api) ToolControl::api->LoadMap(map);
+    curMapData = map;
+    co_await engine::WaitForSeconds(0.1f);
+
+    ++number;
+    winCount = loseCount = 0;
+    map->ViewUnlockPercents.clear();
+    for (int k = 0; k < 100; ++k) map->ViewUnlockPercents.push_back(random_.Range(20, 101));
+    co_await RunTestLowLevel(map);
+    if (rest_.valid()) {
+      // The editor shows this layout until the next is kept: its picture now.
+      engine::Display* display = engine::Display::Get();
+      deferred_.push_back({r.LevelID, number, winCount, loseCount, testSeed_,
+                           std::make_shared<MapData>(*curMapData),
+                           display ? display->Capture() : engine::RgbaImage{}, std::move(rest_)});
+    } else {
+      Save(r.LevelID, number, *curMapData, winCount, loseCount, testSeed_, std::nullopt);
+    }
+    co_await engine::NextFrame();
+    co_await engine::WaitForSeconds(0.1f);
+  }
+  FinishDeferred();
+  imgProgress = 1;
+  if (!lastGotCandidate) engine::LogWarning("Error: cannot random map with this data");
+}
+
+void RandomData::Save(int levelId, int number, const MapData& map, int wins, int losses,
+                      uint64_t testSeed, std::optional<engine::RgbaImage> picture) {
+  Accepted a{levelId, number, wins, losses, TestCount, testSeed, {}};
+  a.base = outFolder / std::to_string(levelId) /
+           BaseName(WinPercentName(wins, TestCount), levelId, number);
+  if (!engine::platform::WriteFileAtomic(a.base.string() + ".txt", map.ToJson())) {
+    problems.push_back("cannot write " + a.base.string() + ".txt");
+    engine::LogError(problems.back());
+  }
+  const fs::path file = a.base.string() + ".png";
+  engine::Display* display = engine::Display::Get();
+  if (!picture && display) picture = display->Capture();
+  if (!picture || picture->empty()) {
+    problems.push_back("cannot write " + file.string() + ": no display");
+    engine::LogError(problems.back());
+  } else {
+    pictures_.push_back({file, std::async(std::launch::async, [image = std::move(*picture), file] {
+                           return engine::SavePng(image, file);
+                         })});
+  }
+  accepted.push_back(a);
+}
+
+void RandomData::FinishDeferred() {
+  for (auto& d : deferred_) {
+    const TestCounts rest = d.rest.get();
+    Save(d.LevelID, d.number, *d.map, d.wins + rest.wins, d.losses + rest.losses, d.testSeed,
+         std::move(d.picture));
+  }
+  deferred_.clear();
+}
+
+void RandomData::FinishPictures() {
+  for (auto& p : pictures_) {
+    if (p.written.get()) continue;
+    problems.push_back("cannot write " + p.file.string());
+    engine::LogError(problems.back());
+  }
+  pictures_.clear();
+}
+
+engine::Task RandomData::RunTestLowLevel(std::shared_ptr<MapData> mapData) {
+  const int count = TestCount;
+  // The test's games draw from seeds of their own, so that whoever plays
+  // them deals and moves alike.
+  // Below 2^62, so that it can be given back as a command-line seed.
+  const uint64_t testSeed = testSeed_ = random_.NextU64() >> 2;
+  winCount = loseCount = 0;
+  RegisterEvent();
+  GameControl* control = GameControl::Instance();
+  auto line = [&] {
+    winPercent = AIManager::FormatLine(winCount, loseCount, float(winCount) * 100.0f / float(count));
+  };
+  for (int i = 0; i < count; ++i) {
+    if (i == 1 && startRest) {
+      rest_ = startRest(mapData, testSeed, 1, count);
+      break;
+    }
+    engine::Random::Current().Seed(engine::BatchSeed(testSeed, i));
+    control->NotifyLoadMap(mapData, i == 0);
+    line();
+    for (int moves = 0; !isShuffle && !isComplete;) {
+      ++moves;
+      const std::vector<int>& hint = control->GetHint();
+      if (hint.size() < 2) {
+        ++loseCount;
+        break;
+      }
+      AIManager::filterAndNotifyHint(hint, false);
+      if (moves % kMovesPerFrame == 0) {
+        co_await engine::NextFrame();
+      } else if (moves > kStuckMoves) {
+        ++loseCount;
+        engine::LogWarning("stuck");
+        break;
+      }
+    }
+    if (i % 10 == 0) co_await engine::NextFrame();
+  }
+  line();
+  UnRegisterEvent();
+}
+
+// Controller events ----------------------------------------------------------------------
+
+void RandomData::initMap(int /*mapId*/, const CardList& lstcard) {
+  isShuffle = false;
+  isComplete = false;
+  if (!curMapData) return;
+  std::vector<MapPosition> positions;
+  positions.reserve(lstcard.size());
+  for (const auto& c : lstcard) positions.emplace_back(c->position.x, c->position.y, c->layer, c->viewIndex);
+  curMapData->Positions = std::move(positions);
+}
+
+void RandomData::OnEnd() {
+  isComplete = true;
+  ++winCount;
+}
+
+void RandomData::OnShuffle() {
+  isShuffle = true;
+  ++loseCount;
+}
+
+void RandomData::RegisterEvent() {
+  GameControl* control = GameControl::Instance();
+  control->InitMap.Add(this, &RandomData::initMap);
+  control->OnEnd.Add(this, &RandomData::OnEnd);
+  control->OnShuffle.Add(this, &RandomData::OnShuffle);
+}
+
+void RandomData::UnRegisterEvent() {
+  GameControl* control = GameControl::Instance();
+  control->InitMap.Remove(this, &RandomData::initMap);
+  control->OnEnd.Remove(this, &RandomData::OnEnd);
+  control->OnShuffle.Remove(this, &RandomData::OnShuffle);
+}
+
+void RandomData::OnDestroy() {
+  UnRegisterEvent();
+  for (auto& d : deferred_) d.rest.wait();
+  deferred_.clear();
+  FinishPictures();
+}

@@ -1,0 +1,22 @@
+# cmake -DA=dir -DB=dir -P expect_same_layouts.cmake
+# Fails unless the two folders hold the same layout files (*.txt, by their
+# paths below the folder) with the same bytes, and a picture beside each.
+file(GLOB_RECURSE a RELATIVE ${A} ${A}/*.txt)
+file(GLOB_RECURSE b RELATIVE ${B} ${B}/*.txt)
+list(SORT a)
+list(SORT b)
+if(NOT a STREQUAL b)
+  message(FATAL_ERROR "the layouts differ:\n${A}: ${a}\n${B}: ${b}")
+endif()
+if(NOT a)
+  message(FATAL_ERROR "no layouts in ${A}")
+endif()
+foreach(f IN LISTS a)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${A}/${f} ${B}/${f} RESULT_VARIABLE d)
+  string(REGEX REPLACE "\\.txt$" ".png" picture ${f})
+  if(NOT d EQUAL 0 OR NOT EXISTS ${A}/${picture} OR NOT EXISTS ${B}/${picture})
+    message(FATAL_ERROR "${f} differs, or a picture is missing")
+  endif()
+endforeach()
+list(LENGTH a n)
+message(STATUS "${n} layouts alike")
