@@ -12,10 +12,18 @@ foreach(count MAHJONG_TILESET_COUNT MAHJONG_BACKGROUND_COUNT MAHJONG_CHAPTER_COU
   set_property(GLOBAL PROPERTY ${count} ${${count}})
 endforeach()
 
+# The rasteriser is shared with the level tools, which draw the quality
+# report's charts with it.
+add_library(mahjong_raster STATIC ${CMAKE_CURRENT_SOURCE_DIR}/generators/Raster.cpp)
+target_include_directories(mahjong_raster PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(mahjong_raster PUBLIC SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf)
+target_compile_options(mahjong_raster PRIVATE -O2)
+
 file(GLOB ARTGEN_SRCS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/generators/*.cpp)
+list(REMOVE_ITEM ARTGEN_SRCS ${CMAKE_CURRENT_SOURCE_DIR}/generators/Raster.cpp)
 add_executable(mahjong-artgen ${ARTGEN_SRCS})
 target_include_directories(mahjong-artgen PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(mahjong-artgen PRIVATE SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf)
+target_link_libraries(mahjong-artgen PRIVATE mahjong_raster)
 # A build tool: optimised even in debug builds, so the art takes seconds.
 target_compile_options(mahjong-artgen PRIVATE -O2)
 target_compile_definitions(mahjong-artgen PRIVATE

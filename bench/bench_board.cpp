@@ -1,4 +1,4 @@
-// Board rules on the 144-tile turtle (level 5002): a refresh, one step
+// Board rules on the 144-tile turtle (level 5269): a refresh, one step
 // simulation, a level start, an automatic shuffle, and a whole game of
 // random free pairs as the automatic player plays it.
 #include <benchmark/benchmark.h>
@@ -13,7 +13,7 @@ namespace {
 
 std::shared_ptr<MapData> Turtle() {
   engine::SetLogEcho(false);
-  static std::shared_ptr<MapData> map = GameModel().getMap(5002);
+  static std::shared_ptr<MapData> map = GameModel().getMap(5269);
   if (!map) std::abort();
   return map;
 }

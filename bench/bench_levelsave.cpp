@@ -1,5 +1,5 @@
 // Keeping the level in play, as each move does: the 144-tile layout (map
-// 5002) part played, its board captured and the kept level written out
+// 5269) part played, its board captured and the kept level written out
 // (atomically, synced to disk) in a temporary folder. BM_KeepText is the
 // capture and the text alone; BM_KeepWrite the whole save. Counters, in
 // ms: the median and largest save, and the text's size in bytes.
@@ -18,10 +18,10 @@
 
 namespace {
 
-// Level 5002 dealt, twenty pairs matched.
+// Level 5269 dealt, twenty pairs matched.
 SavedLevel PartPlayed(GameModel& model) {
   SavedLevel level;
-  auto map = model.getMap(5002);
+  auto map = model.getMap(5269);
   if (!map) return level;
   model.RandomMapData(map);
   level.deal = BoardState::Capture(model);
@@ -31,7 +31,7 @@ SavedLevel PartPlayed(GameModel& model) {
     bool noPair = false;
     model.CheckAndRemoveMatched(free[0], free[1], noPair);
   }
-  level.MapId = 5002;
+  level.MapId = 5269;
   level.started = true;
   level.time = 83.25f;
   return level;
@@ -40,7 +40,7 @@ SavedLevel PartPlayed(GameModel& model) {
 void BM_KeepText(benchmark::State& state) {
   GameModel model;
   SavedLevel level = PartPlayed(model);
-  if (level.deal.tiles.empty()) return state.SkipWithError("no layout 5002");
+  if (level.deal.tiles.empty()) return state.SkipWithError("no layout 5269");
   size_t bytes = 0;
   for (auto _ : state) {
     level.board = BoardState::Capture(model);
@@ -57,7 +57,7 @@ void BM_KeepWrite(benchmark::State& state) {
   engine::platform::SetPersistentDataPath(dir);
   GameModel model;
   SavedLevel level = PartPlayed(model);
-  if (level.deal.tiles.empty()) return state.SkipWithError("no layout 5002");
+  if (level.deal.tiles.empty()) return state.SkipWithError("no layout 5269");
   std::vector<double> ms;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();

@@ -1,4 +1,4 @@
-// A level restart on the 144-tile layout (map 5002) in the game's own scene
+// A level restart on the 144-tile layout (map 5269) in the game's own scene
 // at 1080×1920, headless, update cost only (nothing drawn): the pause
 // screen's restart asks the controller for the level again, the old board
 // is cleared and the new one built. With the tile views taken from the
@@ -45,7 +45,7 @@ void BM_Restart(benchmark::State& state) {
   // Every second load would wait behind an interstitial card.
   Settings::Override("adsProvider", "none");
   game_scene::RegisterSampleScene();
-  game_scene::OpenLevel(5002);
+  game_scene::OpenLevel(5269);
   GameControl& control = *GameControl::Instance();
   // Found, not asked for: asking before the scene is up would make a board.
   auto standing = [&] {
@@ -53,7 +53,7 @@ void BM_Restart(benchmark::State& state) {
     return board && control.GetListCard().size() == 144 && board->cardViews.size() == 144;
   };
   if (!app.RunUntil(standing, 600)) {
-    state.SkipWithError("level 5002 did not open");
+    state.SkipWithError("level 5269 did not open");
     return;
   }
   if (!pooled) FindObjectOfType<GameViewManager>()->pool = nullptr;

@@ -1,5 +1,5 @@
 // Solver speed on uniformly random deals of the 144-tile turtle (level
-// 5002), seed 1, the same 2000 deals every time:
+// 5269), seed 1, the same 2000 deals every time:
 //   BM_SolveTurtleOneThread  CPU time per deal on one thread: mean, median,
 //                            p99 and worst, with the stuck and unknown
 //                            counts (the thread's own CPU clock, so other
@@ -44,10 +44,10 @@ double ProcessCpuMs() {
 
 // The turtle's relations, or null (and the benchmark skipped) without it.
 std::unique_ptr<BlockGraph> TurtleGraph(benchmark::State& state) {
-  const auto text = engine::resources::LoadText("map/map_5002");
+  const auto text = engine::resources::LoadText("map/map_5269");
   const auto map = text ? MapData::FromJson(*text) : nullptr;
   if (!map) {
-    state.SkipWithError("no built-in layout for level 5002");
+    state.SkipWithError("no built-in layout for level 5269");
     return nullptr;
   }
   return std::make_unique<BlockGraph>(map->Positions);

@@ -1,4 +1,4 @@
-// Frame cost of a level in play on the 144-tile layout (map 5002) at
+// Frame cost of a level in play on the 144-tile layout (map 5269) at
 // 1080×1920, headless: a pair matched every 16 frames so match flights
 // always overlap, or shuffles asked for back to back. Two set-ups: the bare
 // board (camera and board views only) and the game's own scene "SampleScene"
@@ -70,7 +70,7 @@ bool OpenBoard(App& app) {
   camObject->AddComponent<Camera>();
   camObject->transform()->SetPosition({0, 0, -10});
   GameViewManager::Create();
-  auto text = resources::LoadText("map/map_5002");
+  auto text = resources::LoadText("map/map_5269");
   auto map = text ? MapData::FromJson(*text) : nullptr;
   if (!map) return false;
   app.RunFrames(2);
@@ -81,7 +81,7 @@ bool OpenBoard(App& app) {
 // The game's scene, the level loaded as the level list loads one.
 bool OpenGameScene(App& app) {
   game_scene::RegisterSampleScene();
-  game_scene::OpenLevel(5002);
+  game_scene::OpenLevel(5269);
   return app.RunUntil([] { return GameControl::Instance()->GetListCard().size() == 144; }, 600);
 }
 
@@ -92,7 +92,7 @@ void RunLevel(benchmark::State& state, Setup setup, Play play) {
   if (!AttachBenchDisplay(app, state, mode == kSoftware)) return;
   Prefs::SetInt("DoneTutorial", 1);
   if (!(setup == kBoard ? OpenBoard(app) : OpenGameScene(app))) {
-    state.SkipWithError("level 5002 did not open");
+    state.SkipWithError("level 5269 did not open");
     return;
   }
   GameControl& control = *GameControl::Instance();
@@ -169,7 +169,7 @@ void BM_GameVsFloor(benchmark::State& state) {
   if (!AttachBenchDisplay(app, state)) return;
   Prefs::SetInt("DoneTutorial", 1);
   if (!OpenGameScene(app)) {
-    state.SkipWithError("level 5002 did not open");
+    state.SkipWithError("level 5269 did not open");
     return;
   }
   GameControl& control = *GameControl::Instance();

@@ -1,4 +1,4 @@
-// Win-rate batches: 1000 games of the 144-tile turtle (level 5002) with the
+// Win-rate batches: 1000 games of the 144-tile turtle (level 5269) with the
 // random-pair strategy, through the game controller in headless worlds, on
 // 1, 2, 4, 8 and all cores. Wall time per batch, and what the process spent
 // meanwhile, to tell the code's scaling from the machine's:
@@ -35,7 +35,7 @@ struct Usage {
 void BM_WinRateTurtle(benchmark::State& state) {
   engine::SetLogEcho(false);
   WinRateOptions options;
-  options.mapId = 5002;
+  options.mapId = 5269;
   options.games = 1000;
   options.seed = 1;
   options.threads = int(state.range(0));
@@ -45,7 +45,7 @@ void BM_WinRateTurtle(benchmark::State& state) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const WinRateResult r = RunWinRate(options);
-    if (!r.ok) state.SkipWithError("level 5002 could not be loaded");
+    if (!r.ok) state.SkipWithError("level 5269 could not be loaded");
     wins = r.wins;
     benchmark::DoNotOptimize(wins);
   }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Idle cost of the game in a real window: CPU time (user + system, from
-# /proc) of `mahjong --level 5002` over a stretch with no input, after the
+# /proc) of `mahjong --level 5269` over a stretch with no input, after the
 # opening slide-in, beside two bare SDL programs, one that only waits for
 # events and one that draws the same pictures (144 tiles, backdrop, HUD)
 # once and then waits, all under Xvfb with Mesa's GL renderer. Also each
@@ -40,5 +40,5 @@ measure() {  # name, command...
 for i in $(seq "$runs"); do
   measure "bare SDL" "$bin/bare_sdl_wait"
   measure "bare quads" "$bin/bare_sdl_quads"
-  measure "mahjong" "$bin/mahjong" --level 5002 --data-dir "$data/run$i"
+  measure "mahjong" "$bin/mahjong" --level 5269 --data-dir "$data/run$i"
 done

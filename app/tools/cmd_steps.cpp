@@ -3,13 +3,9 @@
 // stored step. With --write-steps it first recomputes the steps with the
 // step simulation, as the level editor does, and writes them back.
 //
-// The shipped layouts' slots were laid out by hand (5000: a 6x4 / 4x2 / 2x2
-// pyramid; 5001: 8x6 under 6x3 and 3x2 at half-tile offsets; 5002: the
-// classic turtle), all with ViewUnlockPercents [100], and their steps made
-// with
-//   mahjong-tools steps assets/layouts/map_<id>.json --write-steps --seed 1
-// Slot order is kept, so running it again with the same seed gives the same
-// file.
+// The shipped levels get their steps this way (assets/layouts/make_levels.sh
+// runs it with each level's step percentage and seed); slot order is kept,
+// so the same percentage and seed give the same file.
 #include <algorithm>
 #include <cstdio>
 #include <string>

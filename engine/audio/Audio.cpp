@@ -115,11 +115,17 @@ bool Audio::available() { return Open(); }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string_view bytes, std::string name,
                                                 AudioLoad load) {
+  return FromShared(std::make_shared<const std::string>(bytes), std::move(name), load);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromShared(std::shared_ptr<const std::string> bytes,
+                                                 std::string name, AudioLoad load) {
+  if (!bytes) bytes = std::make_shared<const std::string>();
   std::shared_ptr<AudioClip> c(new AudioClip());
   c->name_ = std::move(name);
-  c->bytes_.assign(bytes);
+  c->bytes_ = std::move(bytes);
   c->streamed_ = load == AudioLoad::Streamed;
-  c->length_ = WavLength(c->bytes_, c->bytes_.size());  // silent runs need it too
+  c->length_ = WavLength(*c->bytes_, c->bytes_->size());  // silent runs need it too
   if (!c->EnsureDecoded() && Audio::available()) {
     LogWarning("Audio: not a sound clip: " + c->name_);
     return nullptr;
@@ -162,7 +168,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadResource(std::string_view path, AudioL
 bool AudioClip::EnsureDecoded() {
   if (chunk_ || music_) return true;
   if (!Audio::Open()) return false;
-  SDL_RWops* rw = file_.empty() ? SDL_RWFromConstMem(bytes_.data(), int(bytes_.size()))
+  SDL_RWops* rw = file_.empty() ? SDL_RWFromConstMem(bytes_->data(), int(bytes_->size()))
                                 : SDL_RWFromFile(file_.c_str(), "rb");
   if (streamed_) {
     music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;  // reads bytes_ as it plays

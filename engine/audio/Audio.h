@@ -35,6 +35,11 @@ class AudioClip {
  public:
   static std::shared_ptr<AudioClip> FromBytes(std::string_view bytes, std::string name = {},
                                               AudioLoad load = AudioLoad::Decoded);
+  // The same, holding bytes someone else keeps too (a track stays in its
+  // pack's record): one copy of the music in memory, not two.
+  static std::shared_ptr<AudioClip> FromShared(std::shared_ptr<const std::string> bytes,
+                                               std::string name = {},
+                                               AudioLoad load = AudioLoad::Decoded);
   static std::shared_ptr<AudioClip> LoadResource(std::string_view path,
                                                  AudioLoad load = AudioLoad::Decoded);
   ~AudioClip();
@@ -48,7 +53,9 @@ class AudioClip {
  private:
   AudioClip() = default;
   std::string name_;
-  std::string bytes_;  // decoded again if the mixer opens later; a stream reads from it
+  // Decoded again if the mixer opens later; a stream reads from it. Null for
+  // a clip streamed from its file.
+  std::shared_ptr<const std::string> bytes_;
   std::string file_;   // a streamed resource reads its file instead, holding nothing
   float length_ = 0;
   bool streamed_ = false;

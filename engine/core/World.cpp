@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Component.h"
@@ -25,6 +26,11 @@ void World::DropImplicit() {
 
 void World::SetCurrent(World* w) {
   t_current = w;
+}
+
+size_t World::NextServiceSlot() {
+  static std::atomic<size_t> slots{0};
+  return slots++;
 }
 
 World& World::Current() {
@@ -77,10 +83,16 @@ void World::Teardown() {
   for (auto& t : tasks_) FinishTaskForTeardown(*t);
   tasks_.clear();
   while (!serviceOrder_.empty()) {
-    const WorldService& last = *serviceOrder_.back();
-    services_.erase(std::type_index(typeid(last)));
+    // A service's destructor may ask for others: only those still here
+    // answer, and one it makes anew joins the list, so it is destroyed
+    // outside the list.
+    std::fill(fastServices_.begin(), fastServices_.end(), nullptr);
+    std::unique_ptr<WorldService> last = std::move(serviceOrder_.back());
     serviceOrder_.pop_back();
+    services_.erase(std::type_index(typeid(*last)));
+    last.reset();
   }
+  fastServices_.clear();
   services_.clear();
   t_current = previous == this ? nullptr : previous;
 }
@@ -109,7 +121,12 @@ void World::SyncTree(GameObject* go) {
 void World::SyncComponent(Component* c) {
   if (c->destroyed_) return;
   GameObject* go = c->owner_;
-  auto awake = [&] { return go->activeInHierarchy() && WakeAllowed(go); };
+  // Active in the hierarchy and no builder or destroy above it, in one walk up.
+  auto awake = [&] {
+    for (const GameObject* g = go; g; g = g->parent())
+      if (!g->activeSelf() || g->building_ || g->destroying_) return false;
+    return true;
+  };
   bool active = awake();
   if (active && !c->awoken_) {
     c->awoken_ = true;

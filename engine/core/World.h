@@ -50,13 +50,23 @@ class World {
   // Per-world services
   template <class T>
   T& Service() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
-    auto s = std::make_unique<T>();
-    T& ref = *s;
-    services_.emplace(std::type_index(typeid(T)), s.get());
-    serviceOrder_.push_back(std::move(s));
-    return ref;
+    // Asked for all the time (every singleton's Instance()): a slot a type,
+    // not a hash of its name.
+    static const size_t slot = NextServiceSlot();
+    if (slot < fastServices_.size() && fastServices_[slot])
+      return static_cast<T&>(*fastServices_[slot]);
+    T* found = nullptr;
+    if (auto it = services_.find(std::type_index(typeid(T))); it != services_.end()) {
+      found = static_cast<T*>(it->second);
+    } else {
+      auto s = std::make_unique<T>();
+      found = s.get();
+      services_.emplace(std::type_index(typeid(T)), s.get());
+      serviceOrder_.push_back(std::move(s));
+    }
+    if (slot >= fastServices_.size()) fastServices_.resize(slot + 1, nullptr);
+    fastServices_[slot] = found;
+    return *found;
   }
   template <class T>
   T* FindService() {
@@ -191,7 +201,9 @@ class World {
   std::vector<std::shared_ptr<detail::TaskState>> tasks_;
   bool tearingDown_ = false;
 
+  static size_t NextServiceSlot();
   std::unordered_map<std::type_index, WorldService*> services_;
+  std::vector<WorldService*> fastServices_;  // by slot; a copy of what services_ holds
   std::vector<std::unique_ptr<WorldService>> serviceOrder_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/assets/ContentPack.h"
 
@@ -49,24 +50,45 @@ std::vector<std::shared_ptr<Sprite>> SpriteAtlas::Pack(
     const std::vector<std::shared_ptr<Sprite>>& sprites, std::string textureName) {
   constexpr int kPad = 2;         // extruded edge: bilinear reads at most one texel beyond
   constexpr int kMaxSide = 4096;  // what every renderer we target takes
-  // Shelves, left to right and top to bottom, in the given order.
-  std::vector<PixelRect> at;
-  int x = 0, y = 0, shelf = 0, width = 0;
+  int widest = 0;
   for (const auto& s : sprites) {
     if (!s || !s->texture() || !s->texture()->hasPixels()) return {};
-    const int w = s->rect().w + 2 * kPad, h = s->rect().h + 2 * kPad;
-    if (w > kMaxSide) return {};
-    if (x + w > kMaxSide) x = 0, y += shelf, shelf = 0;
-    at.push_back({x + kPad, y + kPad, s->rect().w, s->rect().h});
-    x += w, shelf = std::max(shelf, h), width = std::max(width, x);
+    widest = std::max(widest, s->rect().w + 2 * kPad);
   }
-  const int height = y + shelf;
-  if (at.empty() || height > kMaxSide) return {};
+  if (sprites.empty() || widest > kMaxSide) return {};
+  // Shelves, left to right and top to bottom, in the given order, no wider
+  // than `limit`; gives the atlas's size.
+  std::vector<PixelRect> at;
+  auto shelve = [&](int limit, int& width, int& height) {  // true: all on one shelf
+    at.clear();
+    int x = 0, y = 0, shelf = 0;
+    width = 0;
+    for (const auto& s : sprites) {
+      const int w = s->rect().w + 2 * kPad, h = s->rect().h + 2 * kPad;
+      if (x + w > limit) x = 0, y += shelf, shelf = 0;
+      at.push_back({x + kPad, y + kPad, s->rect().w, s->rect().h});
+      x += w, shelf = std::max(shelf, h), width = std::max(width, x);
+    }
+    height = y + shelf;
+    return y == 0;
+  };
+  // The shelf width that wastes the fewest pixels: the GPU holds every one.
+  int width = 0, height = 0, best = kMaxSide;
+  int64_t bestArea = INT64_MAX;
+  for (int limit = widest; limit <= kMaxSide; limit += std::max(widest / 8, 1)) {
+    const bool oneShelf = shelve(limit, width, height);
+    if (height <= kMaxSide && int64_t(width) * height < bestArea)
+      bestArea = int64_t(width) * height, best = limit;
+    if (oneShelf) break;  // wider changes nothing
+  }
+  shelve(best, width, height);
+  if (height > kMaxSide) return {};
   RgbaImage atlas;
   atlas.width = width, atlas.height = height;
   atlas.rgba.assign(size_t(width) * size_t(height) * 4, 0);
   for (size_t i = 0; i < sprites.size(); ++i) {
-    const RgbaImage& from = sprites[i]->texture()->image();
+    const std::shared_ptr<Texture>& source = sprites[i]->texture();
+    const RgbaImage& from = source->image();
     const PixelRect src = sprites[i]->rect(), dst = at[i];
     for (int dy = -kPad; dy < dst.h + kPad; ++dy)
       for (int dx = -kPad; dx < dst.w + kPad; ++dx) {
@@ -74,6 +96,12 @@ std::vector<std::shared_ptr<Sprite>> SpriteAtlas::Pack(
                   sy = src.y + std::clamp(dy, 0, src.h - 1);
         atlas.Set(dst.x + dx, dst.y + dy, from.At(sx, sy));
       }
+    // What came from a PNG can be decoded again if ever drawn on its own;
+    // let it go once no later sprite is cut from it, so only one source is
+    // decoded at a time beside the atlas.
+    const bool usedLater = std::any_of(sprites.begin() + ptrdiff_t(i) + 1, sprites.end(),
+                                       [&](const auto& s) { return s->texture() == source; });
+    if (!usedLater) source->ReleasePixels();
   }
   auto texture = Texture::FromImage(std::move(atlas), std::move(textureName));
   std::vector<std::shared_ptr<Sprite>> out;

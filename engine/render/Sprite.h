@@ -80,7 +80,8 @@ class SpriteAtlas {
   // Copies of `sprites` (same size, pivot, scale, border, name) cut from one
   // new texture, in the same order; each keeps a ring of its own edge
   // pixels around it, so smooth scaling never blends in a neighbour. Empty
-  // when a sprite is missing, its pixels are gone, or they do not fit.
+  // when a sprite is missing, its pixels are gone, or they do not fit. The
+  // sources' decoded pixels are let go where their PNG can bring them back.
   static std::vector<std::shared_ptr<Sprite>> Pack(
       const std::vector<std::shared_ptr<Sprite>>& sprites, std::string textureName);
 

@@ -26,26 +26,74 @@ std::shared_ptr<Texture> Texture::FromImage(RgbaImage image, std::string name) {
 }
 
 std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes, std::string name) {
-  auto img = DecodePng(bytes);
-  if (!img) {
+  // The signature and the header chunk now; the pixels when first needed.
+  static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  auto u32 = [&](size_t at) {
+    return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+           uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+  };
+  constexpr uint32_t kMaxSide = 16384;
+  if (bytes.size() < 8 + 8 + 13 || bytes.compare(0, 8, std::string_view(kSignature, 8)) != 0 ||
+      u32(8) != 13 || bytes.compare(12, 4, "IHDR") != 0 || u32(16) == 0 || u32(20) == 0 ||
+      u32(16) > kMaxSide || u32(20) > kMaxSide) {
     LogWarning("Texture: not a PNG picture: " + name);
     return nullptr;
   }
-  return FromImage(std::move(*img), std::move(name));
+  std::shared_ptr<Texture> t(new Texture());
+  t->serial_ = NextSerial();
+  t->source_ = [png = std::string(bytes)] { return DecodePng(png); };
+  t->image_.width = int(u32(16));
+  t->image_.height = int(u32(20));
+  t->name_ = std::move(name);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::FromRecipe(int width, int height,
+                                             std::function<RgbaImage()> make, std::string name) {
+  if (width <= 0 || height <= 0 || !make) return nullptr;
+  std::shared_ptr<Texture> t(new Texture());
+  t->serial_ = NextSerial();
+  t->source_ = [make = std::move(make)]() -> std::optional<RgbaImage> { return make(); };
+  t->image_.width = width;
+  t->image_.height = height;
+  t->name_ = std::move(name);
+  return t;
 }
 
 std::shared_ptr<Texture> Texture::LoadResource(std::string_view path) {
-  auto file = resources::Find(path);
-  if (!file) {
+  auto bytes = resources::LoadBytes(path);
+  if (!bytes) {
     LogWarning("Texture: resource not found: " + std::string(path));
     return nullptr;
   }
-  auto img = LoadPngFile(*file);
-  if (!img) {
-    LogWarning("Texture: not a PNG picture: " + std::string(path));
-    return nullptr;
+  return FromPng(*bytes, std::string(path));
+}
+
+bool Texture::Decode() const {
+  if (!image_.rgba.empty()) return true;
+  if (!source_) return false;
+  auto img = source_();
+  if (!img || img->width != image_.width || img->height != image_.height ||
+      img->rgba.size() < size_t(img->width) * size_t(img->height) * 4) {
+    LogError("Texture: cannot decode " + name_);
+    source_ = nullptr;  // once is enough
+    return false;
   }
-  return FromImage(std::move(*img), std::string(path));
+  image_.rgba = std::move(img->rgba);
+  return true;
+}
+
+bool Texture::hasPixels() const { return !image_.rgba.empty() || source_ != nullptr; }
+
+const RgbaImage& Texture::image() const {
+  Decode();
+  return image_;
+}
+
+bool Texture::ReleasePixels() {
+  if (!source_) return false;
+  std::vector<uint8_t>().swap(image_.rgba);
+  return true;
 }
 
 Texture::~Texture() {
@@ -68,6 +116,7 @@ bool Texture::Update(const RgbaImage& image) {
   image_.height = image.height;
   image_.rgba.assign(image.rgba.begin(),
                      image.rgba.begin() + ptrdiff_t(size_t(image.width) * image.height * 4));
+  source_ = nullptr;  // the picture is no longer the file's or the recipe's
   stale_ = true;
   streaming_ = true;
   serial_ = NextSerial();  // a new picture for frames that compare serials
@@ -76,15 +125,15 @@ bool Texture::Update(const RgbaImage& image) {
 
 SDL_Texture* Texture::Get(SDL_Renderer* renderer, uint64_t rendererGeneration, bool dropPixels) {
   if (generation_ == rendererGeneration && generation_ != 0) {  // null after a failure: logged once
-    if (gpu_ && stale_ && hasPixels()) {
+    if (gpu_ && stale_ && Decode()) {
       SDL_UpdateTexture(gpu_, nullptr, image_.rgba.data(), image_.width * 4);
       stale_ = false;
       if (dropPixels) std::vector<uint8_t>().swap(image_.rgba);
     }
     return gpu_;
   }
-  if (!hasPixels()) {
-    // Dropped for a display that is gone: nothing to copy from.
+  if (!Decode()) {
+    // Dropped for a display that is gone, or a PNG that would not decode.
     LogError("Texture: no pixels left for " + name_);
     gpu_ = nullptr;
     generation_ = rendererGeneration;

@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,10 @@ class Texture {
   // Loading (nullptr, with a log line, when the bytes are not a picture)
   static std::shared_ptr<Texture> FromImage(RgbaImage image, std::string name = {});
   static std::shared_ptr<Texture> FromPng(std::string_view bytes, std::string name = {});
+  // A picture drawn by code, made when its pixels are first needed and
+  // made again after they were let go; `make` must give width x height.
+  static std::shared_ptr<Texture> FromRecipe(int width, int height, std::function<RgbaImage()> make,
+                                             std::string name = {});
   // A built-in resource by path without extension: "tilesets/3/Base".
   static std::shared_ptr<Texture> LoadResource(std::string_view path);
 
@@ -37,8 +43,17 @@ class Texture {
   int width() const { return image_.width; }
   int height() const { return image_.height; }
   const std::string& name() const { return name_; }
-  bool hasPixels() const { return !image_.rgba.empty(); }
-  const RgbaImage& image() const { return image_; }  // no pixels once dropped
+
+  // Pixels. A texture made from a PNG keeps the PNG and decodes it when its
+  // pixels are first needed (a drawing, image()), so a picture loaded but
+  // never shown (another screen's artwork) holds only its file's bytes; one
+  // made from a recipe holds nothing until then.
+  bool hasPixels() const;       // in memory, or decodable from its PNG or recipe
+  const RgbaImage& image() const;  // decoded if need be; no pixels once dropped for good
+  bool pixelsInMemory() const { return !image_.rgba.empty(); }
+  // Forgets decoded pixels that can be made again; false (kept) when the
+  // texture has no PNG or recipe to make them from.
+  bool ReleasePixels();
   // Unique to this texture in the process, never reused: frames compare
   // textures by it (an address may be reused by a later texture).
   uint64_t serial() const { return serial_; }
@@ -58,7 +73,11 @@ class Texture {
  private:
   Texture() = default;
   void ReleaseGpu();
-  RgbaImage image_;
+  bool Decode() const;  // the PNG or recipe into image_; false (logged once) when it cannot be
+  mutable RgbaImage image_;
+  // Where the pixels come from when they are not in memory: the PNG as it
+  // came, or the recipe. Empty for a picture given as pixels.
+  mutable std::function<std::optional<RgbaImage>()> source_;
   std::string name_;
   bool smooth_ = true;
   uint64_t serial_ = 0;

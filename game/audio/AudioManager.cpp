@@ -171,8 +171,11 @@ void AudioManager::OnBGMusicChanged() {
       ->Set_OnComplete([self, path](const std::shared_ptr<engine::assets::Sound>& sound) {
         AudioManager* m = self.get();
         if (!m || !m->bgAudio || !sound) return;
-        // Streamed: a track decoded whole is megabytes.
-        auto clip = engine::AudioClip::FromBytes(sound->encoded, path, engine::AudioLoad::Streamed);
+        // Streamed: a track decoded whole is megabytes. The clip reads the
+        // record's own bytes, which it keeps alive.
+        auto clip = engine::AudioClip::FromShared(
+            std::shared_ptr<const std::string>(sound, &sound->encoded), path,
+            engine::AudioLoad::Streamed);
         if (!clip) return;
         m->bgAudio->SetClip(clip);
         if (PlayerServices::Instance()->MusicOn()) m->bgAudio->Play();

@@ -189,8 +189,14 @@ void R2_AssetBundle::OnBytes(const R2_Bytes& bytes, bool fromCacheFile) {
     Fail("LoadFromBytes error - bytes is null or empty!");
     return;
   }
-  R2_Bytes plain = bytes;
-  if (requireCrypt()) engine::assets::CryptBytes(plain.data(), plain.size(), bundleName);
+  // Unscrambled in a copy of its own; a plain pack is read where it lies.
+  const bool scrambled = requireCrypt();
+  R2_Bytes unscrambled;
+  if (scrambled) {
+    unscrambled = bytes;
+    engine::assets::CryptBytes(unscrambled.data(), unscrambled.size(), bundleName);
+  }
+  const R2_Bytes& plain = scrambled ? unscrambled : bytes;
   auto pack = engine::assets::ContentPack::Open(
       std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
   if (pack) {

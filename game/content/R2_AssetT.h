@@ -158,12 +158,12 @@ class R2_AssetT : public R2_Asset {
       engine::Log("data : " + typeT->name + "(" + std::to_string(dataT.size()) + ")  " + url +
                   "  " + typeT->name);
     } else {
-      const Data* d = std::any_cast<Data>(&loaded);
+      Data* d = std::any_cast<Data>(&loaded);
       if (!d) {
         TriggerOnError("Type missmatch! " + R2_Describe(loaded) + " is not of type " + typeT->name);
         return;
       }
-      dataT = *d;
+      dataT = std::move(*d);  // `loaded` is ours: a content pack's bytes are not copied
     }
     if (cacheT && !cacheT->count(localId)) (*cacheT)[localId] = dataT;
     R2_Asset::TriggerOnComplete(std::any(dataT));

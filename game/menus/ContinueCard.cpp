@@ -15,7 +15,7 @@ using engine::ui::TextAlign;
 namespace palette = play_ui::palette;
 constexpr engine::Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
 
-// "Spring-2": the chapter holding the level and its place there.
+// "Sunrise-2": the chapter holding the level and its place there.
 std::string NameOf(int mapId) {
   auto chapter = GameConfig::Instance()->getGroupWithMapId(mapId);
   if (!chapter) return "Level " + std::to_string(mapId);

@@ -36,18 +36,22 @@ std::shared_ptr<engine::Sprite> Shape(const std::string& name, int size, const D
 std::shared_ptr<engine::Sprite> Soft(const std::string& name, int size,
                                      const std::function<float(float, float)>& alpha) {
   return Cached(name, size, [&] {
-    engine::RgbaImage img;
-    img.width = img.height = size;
-    img.rgba.assign(size_t(size) * size_t(size) * 4, 255);
-    const float c = size / 2.0f;
-    for (int y = 0; y < size; ++y)
-      for (int x = 0; x < size; ++x) {
-        const float dx = x + 0.5f - c, dy = y + 0.5f - c;
-        const float r = std::sqrt(dx * dx + dy * dy) / c;
-        const float a = r >= 1 ? 0 : std::clamp(alpha(r, std::atan2(dy, dx)), 0.0f, 1.0f);
-        img.rgba[(size_t(y) * size_t(size) + size_t(x)) * 4 + 3] = uint8_t(a * 255 + 0.5f);
-      }
-    return engine::Sprite::Create(engine::Texture::FromImage(std::move(img), name));
+    // Drawn when first shown, as the shapes are.
+    auto make = [size, alpha] {
+      engine::RgbaImage img;
+      img.width = img.height = size;
+      img.rgba.assign(size_t(size) * size_t(size) * 4, 255);
+      const float c = size / 2.0f;
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+          const float dx = x + 0.5f - c, dy = y + 0.5f - c;
+          const float r = std::sqrt(dx * dx + dy * dy) / c;
+          const float a = r >= 1 ? 0 : std::clamp(alpha(r, std::atan2(dy, dx)), 0.0f, 1.0f);
+          img.rgba[(size_t(y) * size_t(size) + size_t(x)) * 4 + 3] = uint8_t(a * 255 + 0.5f);
+        }
+      return img;
+    };
+    return engine::Sprite::Create(engine::Texture::FromRecipe(size, size, std::move(make), name));
   });
 }
 

@@ -28,13 +28,17 @@ uint8_t Cover(float distance) {
 std::shared_ptr<engine::Sprite> FromCoverage(int w, int h,
                                              const std::function<float(float, float)>& distance,
                                              const std::string& name) {
-  engine::RgbaImage img;
-  img.width = w, img.height = h;
-  img.rgba.assign(size_t(w) * size_t(h) * 4, 255);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = Cover(distance(x + 0.5f, y + 0.5f));
-  return engine::Sprite::Create(engine::Texture::FromImage(std::move(img), name));
+  // Drawn when first shown: most screens' pictures are never on screen at once.
+  auto make = [w, h, distance] {
+    engine::RgbaImage img;
+    img.width = w, img.height = h;
+    img.rgba.assign(size_t(w) * size_t(h) * 4, 255);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = Cover(distance(x + 0.5f, y + 0.5f));
+    return img;
+  };
+  return engine::Sprite::Create(engine::Texture::FromRecipe(w, h, std::move(make), name));
 }
 
 std::shared_ptr<engine::Sprite> RoundedSprite(int width, int height, int radius) {

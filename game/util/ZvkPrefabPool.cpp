@@ -13,6 +13,8 @@ constexpr int32_t Pack(int pool, int index) {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
+  // Names are nearly always spelled alike: a tile view is asked for by name 144 times a board.
+  if (a == b) return true;
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));

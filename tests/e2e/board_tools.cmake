@@ -6,7 +6,7 @@ set(board_data ${CMAKE_CURRENT_LIST_DIR}/../data/board)
 add_test(NAME e2e_tools_deal_json
   COMMAND mahjong-tools deal ${board_layouts}/map_5000.json --seed 7 --json)
 set_tests_properties(e2e_tools_deal_json PROPERTIES PASS_REGULAR_EXPRESSION
-  "^{\"tiles\":\\[{\"uniqueId\":0,\"x\":0,\"y\":0,\"layer\":0,\"step\":[0-9]+,\"face\":[0-9]+,\"free\":true},.*\\],\"listCanMatch\":\\[[0-9]")
+  "^{\"tiles\":\\[{\"uniqueId\":0,\"x\":[0-9]+,\"y\":[0-9]+,\"layer\":[0-9]+,\"step\":[0-9]+,\"face\":[0-9]+,\"free\":(true|false)},.*\\],\"listCanMatch\":\\[[0-9]")
 
 # With the faces given, the board is fully known: 0-1, 2-3, ... pair up.
 add_test(NAME e2e_tools_deal_faces
@@ -15,10 +15,15 @@ set_tests_properties(e2e_tools_deal_faces PROPERTIES PASS_REGULAR_EXPRESSION
   "uniqueId\tx\ty\tlayer\tstep\tface\tfree\n0\t0\t0\t0\t0\t4\ttrue\n1\t2\t0\t0\t0\t4\ttrue\nlistCanMatch: 0 1\n")
 
 add_test(NAME e2e_tools_steps
-  COMMAND mahjong-tools steps ${board_layouts}/map_5002.json)
+  COMMAND mahjong-tools steps ${board_layouts}/map_5269.json)
 set_tests_properties(e2e_tools_steps PROPERTIES PASS_REGULAR_EXPRESSION
   "tiles: 144\npeel: 35 35 28 20 12 8 4 2\nsteps: [0-9 ]+\n")
 
+# The shipped layouts, every tenth (one run each; all 270 take some 10 s on a
+# loaded machine, and the board tests read every one in-process).
+add_test(NAME e2e_tools_steps_shipped_layouts
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:mahjong-tools> -DDIR=${board_layouts} -DCOUNT=270
+    -DSTRIDE=10 -P ${CMAKE_CURRENT_LIST_DIR}/support/steps_every_layout.cmake)
 set(board_bad_input
   "deal|missing_file|${board_data}/no_such_layout.json"
   "deal|not_a_layout|${board_data}/not_a_layout.json"

@@ -7,13 +7,14 @@ add_test(NAME e2e_tools_capture_chapter_folder
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:mahjong-tools>
     "-DARGS=capture;${capture_out}/folder;${CMAKE_SOURCE_DIR}/assets/layouts;--data-dir;${capture_out}/data;--json"
     -P ${CMAKE_CURRENT_LIST_DIR}/support/expect_json.cmake
-    "pictures=[\"${capture_out}/folder/MiniMap/layouts/5000.png\",\"${capture_out}/folder/MiniMap/layouts/5001.png\",\"${capture_out}/folder/MiniMap/layouts/5002.png\"]"
+    "pictures.0=${capture_out}/folder/MiniMap/layouts/5000.png"
+    "pictures.269=${capture_out}/folder/MiniMap/layouts/5269.png"
     problems=[])
 add_test(NAME e2e_tools_capture_shipped_chapters
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:mahjong-tools>
     "-DARGS=capture;${capture_out}/shipped;--data-dir;${capture_out}/data;--json"
     -P ${CMAKE_CURRENT_LIST_DIR}/support/expect_json.cmake
-    "pictures.2=${capture_out}/shipped/MiniMap/Summer/5002.png" problems=[])
+    "pictures.27=${capture_out}/shipped/MiniMap/Nightlife/5027.png" problems=[])
 set_tests_properties(e2e_tools_capture_chapter_folder e2e_tools_capture_shipped_chapters
   PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 

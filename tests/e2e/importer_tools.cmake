@@ -41,8 +41,10 @@ add_test(NAME e2e_tools_resort_chapters
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:mahjong-tools>
     "-DARGS=resort;${import_out}/shipped;--chapters;${CMAKE_SOURCE_DIR}/assets/groupconfig.tsv;--json"
     -P ${CMAKE_CURRENT_LIST_DIR}/support/expect_json.cmake
-    chapters.0.name=Spring chapters.0.places=[5000,5001] chapters.0.widths=[10,14]
-    chapters.1.places=[5002])
+    chapters.0.name=Sunrise
+    chapters.0.places=[5000,5001,5002,5003,5004,5005,5006,5007,5008,5009,5010,5011,5012,5013,5014,5015,5016,5017,5018,5019,5020,5021,5022,5023,5024,5025,5026]
+    chapters.0.widths=[6,8,8,8,8,8,8,10,10,10,10,10,10,10,14,14,14,14,14,14,14,14,14,16,16,18,20]
+    chapters.9.name=Waterfall)
 set_tests_properties(e2e_tools_resort_chapters PROPERTIES FIXTURES_REQUIRED resort_copy)
 
 set(import_bad_input

@@ -21,12 +21,12 @@ set_tests_properties(e2e_tools_solve_deals_file PROPERTIES PASS_REGULAR_EXPRESSI
   "^deal 0: stuck, [0-9]+ nodes, [0-9.]+ ms\ndeal 1: cleared, [0-9]+ nodes, [0-9.]+ ms: 0-3 1-2\ndeal 2: cleared, [0-9]+ nodes, [0-9.]+ ms: [0-9]-[0-9] [0-9]-[0-9]\ndeals 3, cleared 2, stuck 1 \\(33.33%\\), unknown 0, [0-9.]+ s\n$")
 
 add_test(NAME e2e_tools_solve_cut_short
-  COMMAND mahjong-tools solve 5002 --random 1 --limit 3)
+  COMMAND mahjong-tools solve 5269 --random 1 --limit 3)
 set_tests_properties(e2e_tools_solve_cut_short PROPERTIES PASS_REGULAR_EXPRESSION
   "^deal 0: unknown \\(node limit 3 reached\\), 3 nodes, [0-9.]+ ms\ndeals 1, cleared 0, stuck 0 \\(0.00%\\), unknown 1, ")
 
 add_test(NAME e2e_tools_solve_level_deals
-  COMMAND mahjong-tools solve --level-deals 5002 --deals 40 --threads 2 --seed 3)
+  COMMAND mahjong-tools solve --level-deals 5269 --deals 40 --threads 2 --seed 3)
 set_tests_properties(e2e_tools_solve_level_deals PROPERTIES PASS_REGULAR_EXPRESSION
   "\ndeals 40, cleared 40, stuck 0 \\(0.00%\\), unknown 0, [0-9.]+ s\n$")
 
@@ -54,12 +54,12 @@ endif()
 add_test(NAME e2e_tools_solve_stuck_share
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:mahjong-tools> -DDEALS=${MAHJONG_SOLVER_E2E_DEALS}
     -DTHREADS=4 -DLOW=${solver_share_low} -DHIGH=${solver_share_high}
-    -P ${CMAKE_CURRENT_LIST_DIR}/support/expect_stuck_share.cmake solve 5002 --seed 1)
+    -P ${CMAKE_CURRENT_LIST_DIR}/support/expect_stuck_share.cmake solve 5269 --seed 1)
 set_tests_properties(e2e_tools_solve_stuck_share PROPERTIES PROCESSORS 4)
 
 set(solver_bad_input
-  "solve|no_source|5002"
-  "solve|two_sources|5002|--random|3|--faces|1,1"
+  "solve|no_source|5269"
+  "solve|two_sources|5269|--random|3|--faces|1,1"
   "solve|no_layout|--random|3"
   "solve|missing_file|${solver_data}/no_such_layout.json|--random|3"
   "solve|not_a_layout|${solver_data}/deals_row_of_four.txt|--random|3"
@@ -69,10 +69,10 @@ set(solver_bad_input
   "solve|deals_file_missing|${solver_data}/row_of_four.json|--deals-file|${solver_data}/no_such_deals.txt"
   "solve|deals_file_bad_face|${solver_data}/row_of_four.json|--deals-file|${solver_data}/deals_bad_line.txt"
   "solve|deals_file_short_line|${solver_data}/row_of_four.json|--deals-file|${solver_data}/deals_short_line.txt"
-  "solve|deals_without_level|5002|--random|3|--deals|4"
-  "solve|level_deals_with_layout|5002|--level-deals|5002"
-  "solve|no_random|5002|--random|0"
-  "solve|no_threads|5002|--random|3|--threads|0"
-  "solve|no_limit|5002|--random|3|--limit|0"
-  "solve|bad_seed|5002|--random|3|--seed|x")
+  "solve|deals_without_level|5269|--random|3|--deals|4"
+  "solve|level_deals_with_layout|5269|--level-deals|5269"
+  "solve|no_random|5269|--random|0"
+  "solve|no_threads|5269|--random|3|--threads|0"
+  "solve|no_limit|5269|--random|3|--limit|0"
+  "solve|bad_seed|5269|--random|3|--seed|x")
 add_tool_usage_error_tests(${solver_bad_input})

@@ -2,8 +2,8 @@
 # beside the board, so every tap lands on a tile (it used to land on the
 # bottom bar's buttons, and the play never ended). Screenshots of the start
 # and the end go to the build folder.
-add_script_run(landscape_720 1 SIZE 1280x720 ARGS --level 5002)
-add_script_run(landscape_1080 1 SIZE 1920x1080 ARGS --level 5002)
+add_script_run(landscape_720 1 SIZE 1280x720 ARGS --level 5269)
+add_script_run(landscape_1080 1 SIZE 1920x1080 ARGS --level 5269)
 # A few moves with the keys, the focus ring and the help card.
 add_script_run(keys 1 SIZE 1280x720 ARGS --level 5001)
 # mahjong --help lists the options and exits 0.

@@ -30,7 +30,7 @@ play() {
 serve_copy() {
   _name="$1"; _rate="$2"; _table="$3"
   rm -rf "$work/$_name" && cp -r "$source" "$work/$_name-src" || fail "cannot copy $source"
-  sed -i "s/\"WinRate\":[0-9.]*/\"WinRate\":$_rate/" "$work/$_name-src/mapdata/spring/map_5000.json"
+  sed -i "s/\"WinRate\":[0-9.]*/\"WinRate\":$_rate/" "$work/$_name-src/mapdata/sunrise/map_5000.json"
   # a blank line more: the same chapters, another pack
   [ -n "$_table" ] && printf '\n' >> "$work/$_name-src/groupconfig/groupconfig.tsv"
   "$tools" pack "$work/$_name-src" "$work/$_name" > /dev/null || fail "cannot pack $_name"
@@ -39,7 +39,7 @@ serve_copy() {
 # 1. No server.
 play "$work/fresh" "$work/fresh.log" boot.script
 grep -q "dictMapData: 2" "$work/fresh.log" || fail "the first chapter's pack was not read"
-grep -q "Load map: 5000  Spring" "$work/fresh.log" || fail "the first level did not load"
+grep -q "Load map: 5000  Sunrise" "$work/fresh.log" || fail "the first level did not load"
 ls "$work/fresh" | grep -q '\.c$' && fail "something was cached without a server"
 
 # 2. A newer chapter table and layout pack on the server.
@@ -47,7 +47,7 @@ serve_copy served 77 yes
 start_server "$tools" "$work/served/server" "$work"
 play "$work/device" "$work/served.log" boot.script --content-url "$url"
 served "GET /unc/Linux/groupconfig.z" || fail "the chapter table was not fetched"
-served "GET /unc/Linux/mapdata/spring.z" || fail "the chapter pack was not fetched"
+served "GET /unc/Linux/mapdata/sunrise.z" || fail "the chapter pack was not fetched"
 cached=$(ls "$work/device" | grep -c '\.c$')
 [ "$cached" -ge 1 ] || fail "nothing was cached"
 ls "$work/device" | grep '\.c$' | sort > "$work/cache-1.txt"
@@ -55,13 +55,13 @@ kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
 
 # 3. The server stopped, a fresh install: the built-in copies.
 play "$work/offline" "$work/offline.log" boot.script --content-url "$url"
-grep -q "Load map: 5000  Spring" "$work/offline.log" || fail "no level without the server"
+grep -q "Load map: 5000  Sunrise" "$work/offline.log" || fail "no level without the server"
 
 # 4. The chapter pack changed again: downloaded, and the old file cleaned.
 serve_copy served2 66 ""
 start_server "$tools" "$work/served2/server" "$work"
 play "$work/device" "$work/served2.log" boot_again.script --content-url "$url"
-served "GET /unc/Linux/mapdata/spring.z" || fail "the changed pack was not fetched"
+served "GET /unc/Linux/mapdata/sunrise.z" || fail "the changed pack was not fetched"
 ls "$work/device" | grep '\.c$' | sort > "$work/cache-2.txt"
 play "$work/device" "$work/served3.log" boot_again.script --content-url "$url"
 ls "$work/device" | grep '\.c$' | sort > "$work/cache-3.txt"

@@ -3,7 +3,7 @@
 # 1. the first run, from a fresh folder with the built-in content
 #    (first_run.script);
 # 2. the second run (second_run.script) against a content server whose
-#    chapter table has ten chapters (the shipped two and eight more made
+#    chapter table has ten chapters (the first two of the shipped chapters and eight more made
 #    of copies of the shipped layouts), with their level pictures.
 # usage: menus_runs.sh MAHJONG MAHJONG_TOOLS PACK_SOURCE SCRIPT_DIR LAYOUTS WORK_DIR
 set -u
@@ -30,8 +30,8 @@ grep -q "SetViewState: ClickToPlay" "$work/first.log" && fail "the first run sho
 # 2. Ten chapters on the server: Autumn to Dragon hold copies of the shipped layouts.
 src="$work/source"
 cp -r "$source" "$src" || fail "cannot copy $source"
-printf 'Spring\tSummer\tAutumn\tWinter\tLotus\tBamboo\tCrane\tJade\tLantern\tDragon\n' > "$work/table.tsv"
-printf '5000\t5002\t6001\t6003\t6004\t6006\t6007\t6008\t6009\t6010\n' >> "$work/table.tsv"
+printf 'Sunrise\tNightlife\tAutumn\tWinter\tLotus\tBamboo\tCrane\tJade\tLantern\tDragon\n' > "$work/table.tsv"
+printf '5000\t5027\t6001\t6003\t6004\t6006\t6007\t6008\t6009\t6010\n' >> "$work/table.tsv"
 printf '5001\t\t6002\t\t6005\t\t\t\t\t\n' >> "$work/table.tsv"
 cp "$work/table.tsv" "$src/groupconfig/groupconfig.tsv"
 mkdir -p "$work/layouts" && cp "$layouts"/map_*.json "$work/layouts/"

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/assets/BuiltinResources.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -45,6 +46,23 @@ TEST_F(Sound, ASourcePlaysItsClipUntilStopped) {
     source->Stop();
     EXPECT_FALSE(source->isPlaying());
   }
+}
+
+TEST_F(Sound, AStreamedTrackOnSharedBytesKeepsThemWhileItPlays) {
+  auto file = resources::LoadBytes("audio/moon_lake");
+  ASSERT_TRUE(file);
+  auto bytes = std::make_shared<const std::string>(*file);
+  std::weak_ptr<const std::string> watch = bytes;
+  auto clip = AudioClip::FromShared(std::move(bytes), "moon_lake", AudioLoad::Streamed);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_GE(clip->length(), 20.0f);
+  EXPECT_FALSE(watch.expired()) << "the clip holds the bytes the stream reads";
+  source->SetClip(clip);
+  clip.reset();
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  source->SetClip(nullptr);
+  EXPECT_TRUE(watch.expired()) << "and lets them go with the clip";
 }
 
 TEST_F(Sound, AShortClipEndsByItself) {

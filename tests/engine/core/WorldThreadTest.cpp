@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 
 namespace {
@@ -102,3 +103,33 @@ TEST(Worlds, AnOlderWorldMayEndBeforeANewerOne) {
 }
 
 }  // namespace
+
+namespace {
+struct Counter : engine::WorldService {
+  int value = 0;
+};
+struct Farewell : engine::WorldService {
+  static inline int seenOnTheWayOut = -1;
+  ~Farewell() override { seenOnTheWayOut = engine::World::Current().Service<Counter>().value; }
+};
+}  // namespace
+
+TEST(WorldServices, AreOnePerWorldAndThreadAndGoneWithTheirWorld) {
+  {
+    engine::App app(engine::AppOptions::Headless());
+    // Made before Counter, so torn down after it: what it asks for then is
+    // a Counter made anew, never the one already gone.
+    engine::World::Current().Service<Farewell>();
+    int* first = &engine::World::Current().Service<Counter>().value;
+    *first = 7;
+    EXPECT_EQ(&engine::World::Current().Service<Counter>().value, first) << "asked again: the same";
+    std::thread([] {
+      engine::App other(engine::AppOptions::Headless());
+      EXPECT_EQ(engine::World::Current().Service<Counter>().value, 0) << "another thread's world";
+    }).join();
+    EXPECT_EQ(engine::World::Current().Service<Counter>().value, 7);
+  }
+  EXPECT_EQ(Farewell::seenOnTheWayOut, 0);
+  engine::App next(engine::AppOptions::Headless());
+  EXPECT_EQ(engine::World::Current().Service<Counter>().value, 0) << "a new world starts fresh";
+}

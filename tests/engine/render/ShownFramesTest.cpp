@@ -6,6 +6,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/input/MediaRuntime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -156,6 +157,85 @@ TEST(SpriteAtlasPack, CopiesEverySpriteIntoOneTextureWithItsEdgesAround) {
       << "no overlap";
 
   EXPECT_TRUE(SpriteAtlas::Pack({first, nullptr}, "x").empty()) << "a sprite missing";
+
+  // Forty-three tiles of a tile set's shape in one atlas: shelves of the
+  // width that wastes least, not one long strip (the GPU keeps every pixel).
+  RgbaImage face;
+  face.width = 128, face.height = 160;
+  face.rgba.assign(128 * 160 * 4, 90);
+  std::vector<std::shared_ptr<Sprite>> faces(43, Sprite::Create(Texture::FromImage(face)));
+  auto set = SpriteAtlas::Pack(faces, "set");
+  ASSERT_EQ(set.size(), 43u);
+  const auto& whole = *set[0]->texture();
+  EXPECT_LE(int64_t(whole.width()) * whole.height(), int64_t(132 * 164 * 43) * 12 / 10)
+      << whole.width() << "x" << whole.height();
+}
+
+TEST(PngTextures, DecodeWhenFirstNeededAndLetTheirPixelsGo) {
+  RgbaImage pic;
+  pic.width = 3, pic.height = 5;
+  pic.rgba.assign(3 * 5 * 4, 200);
+  auto t = Texture::FromPng(EncodePng(pic), "pic");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 3);
+  EXPECT_EQ(t->height(), 5);
+  EXPECT_FALSE(t->pixelsInMemory()) << "nothing decoded for a picture not yet used";
+  EXPECT_TRUE(t->hasPixels());
+  EXPECT_EQ(t->image().rgba, pic.rgba);
+  EXPECT_TRUE(t->pixelsInMemory());
+  EXPECT_TRUE(t->ReleasePixels());
+  EXPECT_FALSE(t->pixelsInMemory());
+  EXPECT_EQ(t->image().rgba, pic.rgba) << "decoded again";
+
+  auto made = Texture::FromImage(pic);
+  EXPECT_FALSE(made->ReleasePixels()) << "a made picture has no file to come back from";
+  EXPECT_TRUE(made->pixelsInMemory());
+
+  // A header that promises a picture its body does not hold: the texture
+  // exists, its pixels never come.
+  std::string broken = EncodePng(pic).substr(0, 40);
+  LogCapture log;
+  auto bad = Texture::FromPng(broken, "broken");
+  ASSERT_NE(bad, nullptr);
+  EXPECT_TRUE(bad->image().rgba.empty());
+  EXPECT_FALSE(bad->hasPixels());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot decode broken"));
+}
+
+TEST(RecipeTextures, AreMadeWhenFirstNeededAndOnceForAPackOfSpritesCutFromThem) {
+  int made = 0;
+  auto recipe = [&made] {
+    ++made;
+    RgbaImage img;
+    img.width = 4, img.height = 2;
+    img.rgba.resize(4 * 2 * 4);
+    for (int x = 0; x < 4; ++x) img.Set(x, 0, {uint8_t(50 * x), 9, 9, 255}), img.Set(x, 1, {1, 2, 3, 4});
+    return img;
+  };
+  auto t = Texture::FromRecipe(4, 2, recipe, "drawn");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 4);
+  EXPECT_EQ(made, 0) << "nothing drawn for a picture not yet used";
+  EXPECT_TRUE(t->hasPixels());
+
+  // Two sprites cut from it: the picture is made once for the pack, and let go after.
+  auto left = Sprite::Create(t, PixelRect{0, 0, 2, 2}), right = Sprite::Create(t, PixelRect{2, 0, 2, 2});
+  auto packed = SpriteAtlas::Pack({left, right}, "atlas");
+  ASSERT_EQ(packed.size(), 2u);
+  EXPECT_EQ(made, 1);
+  EXPECT_FALSE(t->pixelsInMemory());
+  const RgbaImage& atlas = packed[1]->texture()->image();
+  EXPECT_EQ(atlas.At(packed[1]->rect().x + 1, packed[1]->rect().y), (Rgba8{150, 9, 9, 255}));
+  EXPECT_EQ(t->image().At(3, 1), (Rgba8{1, 2, 3, 4})) << "made again when needed";
+  EXPECT_EQ(made, 2);
+
+  // A recipe that gives another size than promised: never pixels, logged.
+  LogCapture log;
+  auto wrong = Texture::FromRecipe(5, 5, recipe, "wrong");
+  EXPECT_TRUE(wrong->image().rgba.empty());
+  EXPECT_FALSE(wrong->hasPixels());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot decode wrong"));
+  EXPECT_EQ(Texture::FromRecipe(0, 3, recipe), nullptr);
 }
 
 TEST(WindowTextures, AWindowDropsAPicturesPixelsOnceTheyAreOnTheGpuHeadlessKeepsThem) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -86,6 +87,19 @@ inline std::shared_ptr<MapData> ShippedLayout(int id) {
       std::string(MAHJONG_SOURCE_DIR) + "/assets/layouts/map_" + std::to_string(id) + ".json";
   if (!engine::platform::ReadFile(path, text)) return nullptr;
   return MapData::FromJson(text);
+}
+
+// Ids of every layout file in assets/layouts, ascending.
+inline std::vector<int> ShippedIds() {
+  std::vector<int> ids;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(MAHJONG_SOURCE_DIR) + "/assets/layouts")) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind("map_", 0) == 0 && entry.path().extension() == ".json")
+      ids.push_back(std::stoi(file.substr(4)));
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
 }
 
 }  // namespace board_test

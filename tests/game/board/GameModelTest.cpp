@@ -184,7 +184,7 @@ TEST(LevelStart, EveryStartDealsNewFacesOnTheStoredSteps) {
   engine::RandomSeed(1);
   CardList a = model.RandomMapData(map);
   EXPECT_EQ(model.CurStar, 3);
-  EXPECT_FLOAT_EQ(model.TimeSucjection, 50.4f);
+  EXPECT_FLOAT_EQ(model.TimeSucjection, 22.4f);  // 16 tiles
   std::vector<int> facesA, facesB;
   for (const auto& c : a) facesA.push_back(c->index);
   CardList b = model.RandomMapData(map);
@@ -197,7 +197,7 @@ TEST(LevelStart, EveryStartDealsNewFacesOnTheStoredSteps) {
 }
 
 TEST(LevelStart, TheAllowanceIsOnePointFourSecondsATile) {
-  auto turtle = board_test::ShippedLayout(5002);
+  auto turtle = board_test::ShippedLayout(5269);
   ASSERT_TRUE(turtle);
   GameModel model;
   model.RandomMapData(turtle);
@@ -249,7 +249,7 @@ TEST_F(Layouts, ABuiltInLayoutIsReadOnceAndCached) {
   auto map = model.getMap(5000);
   ASSERT_TRUE(map);
   EXPECT_EQ(map->MapId, 5000);
-  EXPECT_EQ(map->Positions.size(), 36u);
+  EXPECT_EQ(map->Positions.size(), 16u);
   EXPECT_EQ(model.getMap(5000), map);
   EXPECT_EQ(model.Maps.size(), 1u);
 }

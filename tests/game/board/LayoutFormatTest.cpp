@@ -42,7 +42,7 @@ TEST(LayoutFormat, MissingMembersKeepTheNewRecordsValues) {
 }
 
 TEST(LayoutFormat, ShippedLayoutsAreExactlyWhatTheWriterProduces) {
-  for (int id : {5000, 5001, 5002}) {
+  for (int id : board_test::ShippedIds()) {
     SCOPED_TRACE(id);
     const std::string text = testing_support::ReadAll(
         std::string(MAHJONG_SOURCE_DIR) + "/assets/layouts/map_" + std::to_string(id) + ".json");

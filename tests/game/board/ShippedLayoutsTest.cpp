@@ -1,5 +1,8 @@
-// The shipped levels: their shapes, and on many seeds every deal clears step
-// by step and every automatic shuffle keeps the faces in play.
+// The shipped levels: every layout is a level the game can play, the
+// turtle keeps its classic shape, and on sampled seeds every deal of every
+// layout clears step by step and every automatic shuffle keeps the faces in
+// play. Seeds are sampled (two per layout, different for each) so the
+// 270 layouts cost about as much as three layouts on many seeds.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -10,20 +13,27 @@
 namespace {
 
 using board_test::FaceCounts;
+using board_test::ShippedIds;
 using board_test::ShippedLayout;
 
-TEST(ShippedLayouts, HaveTheirTileCounts) {
-  const std::pair<int, size_t> expected[] = {{5000, 36}, {5001, 72}, {5002, 144}};
-  for (const auto& [id, count] : expected) {
+constexpr int kTurtle = 5269;  // the last level of the last chapter
+
+TEST(ShippedLayouts, AreLevelsTheGameCanPlay) {
+  const std::vector<int> ids = ShippedIds();
+  EXPECT_EQ(ids.size(), 270u);
+  for (int id : ids) {
     auto map = ShippedLayout(id);
     ASSERT_TRUE(map) << id;
-    EXPECT_EQ(map->Positions.size(), count) << id;
-    EXPECT_EQ(map->WinRate, 90);
+    EXPECT_EQ(map->MapId, id);
+    const size_t n = map->Positions.size();
+    EXPECT_TRUE(n >= 16 && n <= 144 && n % 2 == 0) << id << ": " << n << " tiles";
+    // A measured win rate, not the new record's 90 left standing.
+    EXPECT_TRUE(map->WinRate >= 0 && map->WinRate < 100) << id;
   }
 }
 
 TEST(ShippedLayouts, TheTurtleHasItsClassicShape) {
-  auto map = ShippedLayout(5002);
+  auto map = ShippedLayout(kTurtle);
   ASSERT_TRUE(map);
   std::map<int, int> perLayer;
   std::map<int, int> rowLengths;  // layer 0, by y
@@ -48,21 +58,21 @@ TEST(ShippedLayouts, TheTurtleHasItsClassicShape) {
 
 TEST(ShippedLayouts, EveryDealClearsStepByStep) {
   engine::SetLogEcho(false);
-  for (int id : {5000, 5001, 5002}) {
+  for (int id : ShippedIds()) {
     auto map = ShippedLayout(id);
     ASSERT_TRUE(map);
-    for (uint64_t seed = 1; seed <= 200; ++seed) {
+    for (uint64_t s = 0; s < 2; ++s) {
+      const uint64_t seed = uint64_t(id) * 2 + s;
       engine::RandomSeed(seed);
       engine::LogCapture log;
       GameModel model;
       model.RandomMapData(map);
       EXPECT_TRUE(log.Lines().empty()) << id << " seed " << seed;
       EXPECT_FALSE(model.getListCanMatch().empty());
-      if (id == 5002) {
-        for (const auto& [face, count] : FaceCounts(model.GetAllCard()))
-          ASSERT_TRUE(count == 2 || count == 4)
-              << "seed " << seed << ": face " << face << " on " << count;
-      }
+      // At most 168 tiles: a face goes to at most two pairs.
+      for (const auto& [face, count] : FaceCounts(model.GetAllCard()))
+        ASSERT_TRUE(count == 2 || count == 4)
+            << id << " seed " << seed << ": face " << face << " on " << count;
       ASSERT_EQ(board_test::ClearStepByStep(model.GetAllCard()), "") << id << " seed " << seed;
     }
   }
@@ -73,36 +83,34 @@ TEST(ShippedLayouts, EveryDealClearsStepByStep) {
 // play never change, and a shuffle of more than two tiles leaves a pair.
 TEST(ShippedLayouts, ShufflesKeepTheFacesInPlayAndLeaveAPair) {
   engine::SetLogEcho(false);
-  for (int id : {5000, 5001, 5002}) {
+  for (int id : ShippedIds()) {
     auto map = ShippedLayout(id);
     ASSERT_TRUE(map);
-    for (uint64_t seed = 1; seed <= 60; ++seed) {
-      engine::RandomSeed(seed);
-      GameModel model;
-      model.RandomMapData(map);
-      int moves = 0;
-      while (!model.IsEnd()) {
-        const auto& pairs = model.getListCanMatch();
-        if (pairs.empty() || ++moves % 9 == 0) {
-          const auto before = FaceCounts(model.GetAllCard());
-          std::vector<int> removed;
-          for (const auto& c : model.GetAllCard())
-            if (c->isRemoved) removed.push_back(c->uniqueId);
-          model.RandomReadyCard();
-          ASSERT_EQ(FaceCounts(model.GetAllCard()), before) << id << " seed " << seed;
-          // Removed tiles stay removed, and the new list holds them first.
-          for (size_t i = 0; i < removed.size(); ++i) ASSERT_TRUE(model.GetAllCard()[i]->isRemoved);
-          const size_t left = model.GetAllCard().size() - removed.size();
-          if (left > 2) {
-            ASSERT_FALSE(model.getListCanMatch().empty()) << id << " seed " << seed;
-          }
-          if (model.getListCanMatch().empty()) model.CompleteAllCard();
-          continue;
+    engine::RandomSeed(uint64_t(id));
+    GameModel model;
+    model.RandomMapData(map);
+    int moves = 0;
+    while (!model.IsEnd()) {
+      const auto& pairs = model.getListCanMatch();
+      if (pairs.empty() || ++moves % 9 == 0) {
+        const auto before = FaceCounts(model.GetAllCard());
+        std::vector<int> removed;
+        for (const auto& c : model.GetAllCard())
+          if (c->isRemoved) removed.push_back(c->uniqueId);
+        model.RandomReadyCard();
+        ASSERT_EQ(FaceCounts(model.GetAllCard()), before) << id;
+        // Removed tiles stay removed, and the new list holds them first.
+        for (size_t i = 0; i < removed.size(); ++i) ASSERT_TRUE(model.GetAllCard()[i]->isRemoved);
+        const size_t left = model.GetAllCard().size() - removed.size();
+        if (left > 2) {
+          ASSERT_FALSE(model.getListCanMatch().empty()) << id;
         }
-        const size_t e = size_t(engine::RandomRange(0, int(pairs.size()))) & ~size_t(1);
-        bool shuffle = false;
-        ASSERT_TRUE(model.CheckAndRemoveMatched(pairs[e], pairs[e + 1], shuffle));
+        if (model.getListCanMatch().empty()) model.CompleteAllCard();
+        continue;
       }
+      const size_t e = size_t(engine::RandomRange(0, int(pairs.size()))) & ~size_t(1);
+      bool shuffle = false;
+      ASSERT_TRUE(model.CheckAndRemoveMatched(pairs[e], pairs[e + 1], shuffle));
     }
   }
   engine::SetLogEcho(true);

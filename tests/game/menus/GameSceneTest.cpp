@@ -28,9 +28,9 @@ namespace {
 using GameScene = menu_test::MenuTest;
 
 TEST_F(GameScene, ALevelAskedForDirectlyOpensOnTheGameScreenInItsOwnChapter) {
-  OpenLevel(5002);
-  EXPECT_EQ(GameControl::Instance()->GetCurrentMapId(), 5002);
-  EXPECT_EQ(Menu()->curChapter->GroupName, "Summer");
+  OpenLevel(5027);
+  EXPECT_EQ(GameControl::Instance()->GetCurrentMapId(), 5027);
+  EXPECT_EQ(Menu()->curChapter->GroupName, "Nightlife");
   EXPECT_TRUE(engine::FindObjectOfType<CanvasControl>()) << "the HUD is shown";
   EXPECT_FALSE(AdsManager::Instance()->BannerShown());
 }
@@ -91,7 +91,7 @@ TEST_F(GameScene, HomeListsTheLevelsOfTheLevelsChapterAndAPickedOneStarts) {
   Frames(3);
   auto* list = engine::FindObjectOfType<LevelManager>();
   ASSERT_TRUE(list && list->txtChapterName);
-  EXPECT_EQ(list->txtChapterName->text(), "Spring");
+  EXPECT_EQ(list->txtChapterName->text(), "Sunrise");
   ASSERT_GE(list->levelViews.size(), 2u);
   EXPECT_EQ(list->levelViews[0]->mapId, 5000);
   ASSERT_TRUE(TapObject(list->levelViews[0]->gameObject()));

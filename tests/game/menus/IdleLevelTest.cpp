@@ -30,7 +30,7 @@ class IdleLevel : public testing_support::PersistentDataTest {
     media.display.drawChanges = true;  // shown like a window
     ASSERT_TRUE(engine::AttachMedia(*app_, media));
     game_scene::RegisterSampleScene();
-    game_scene::OpenLevel(5002);
+    game_scene::OpenLevel(5269);
     app_->RunPacedFor(4);  // built, slid in
     auto* menu = engine::FindObjectOfType<MenuCanvasManager>(true);
     ASSERT_TRUE(menu && menu->viewState() == MenuViewState::GamePlay);

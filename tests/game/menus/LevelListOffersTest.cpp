@@ -42,11 +42,11 @@ TEST_F(LevelListOffers, ContinueBringsTheKeptLevelBack) {
   KeptFromALastRun();
   ASSERT_TRUE(List()->continueCard);
   ASSERT_TRUE(List()->continueCard->gameObject()->activeSelf());
-  EXPECT_EQ(List()->continueCard->txtLevel->text(), "Spring-1");
+  EXPECT_EQ(List()->continueCard->txtLevel->text(), "Sunrise-1");
   ASSERT_TRUE(Tap("Continue"));
   ASSERT_TRUE(WaitScreen(MenuViewState::GamePlay, 120));
   EXPECT_TRUE(log_.Contains("Resume map: 5000"));
-  EXPECT_EQ(TilesLeft(), 34);
+  EXPECT_EQ(TilesLeft(), 14);
 }
 
 TEST_F(LevelListOffers, LaterKeepsItUntilAnotherLevelIsPlayed) {
@@ -81,7 +81,7 @@ TEST_F(LevelListOffers, TheChartShowsEveryLevelAndTheChaptersLastPlayed) {
   EXPECT_EQ(texts(panel->overallValues),
             (std::vector<std::string>{"2", "1", "01:15", "01:15", "1"}));
   // The chapter never loaded a level: its first one is shown.
-  EXPECT_EQ(panel->txtLevelTitle->text(), "Spring-1");
+  EXPECT_EQ(panel->txtLevelTitle->text(), "Sunrise-1");
   EXPECT_EQ(texts(panel->levelValues), (std::vector<std::string>{"1", "1", "01:15", "01:15", "1"}));
   ASSERT_TRUE(Tap("Close"));
   EXPECT_FALSE(panel->gameObject()->activeSelf());

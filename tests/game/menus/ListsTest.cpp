@@ -195,9 +195,9 @@ TEST_F(Lists, ALaterChapterReusesTheViewsAndHidesTheRest) {
 
 TEST_F(Lists, AnyLevelCanBePlayedWhateverItsNeighbours) {
   ToLevels(2);
-  ASSERT_TRUE(TapObject(LevelCard(5002)->gameObject()));
+  ASSERT_TRUE(TapObject(LevelCard(5027)->gameObject()));
   ASSERT_TRUE(WaitScreen(V::GamePlay, 120));
-  EXPECT_EQ(GameControl::Instance()->GetCurrentMapId(), 5002);
+  EXPECT_EQ(GameControl::Instance()->GetCurrentMapId(), 5027);
   GameControl::Instance()->NotifyHome_Click();
   Frames(3);
   Back();

@@ -1,6 +1,6 @@
 // The whole game scene headless, as the boot leaves it: the level screens
-// and the menus over them, the shipped chapters (Spring: 5000, 5001;
-// Summer: 5002) and content, a manual clock and a fresh data folder. The
+// and the menus over them, the shipped chapters (Sunrise: 5000-5026,
+// Nightlife: 5027-5053, ...) and content, a manual clock and a fresh data folder. The
 // stories drive it as a player does: taps on what the screen shows, the
 // device back key, time passing.
 #pragma once

@@ -64,9 +64,9 @@ const Row kRows[] = {
     {"TheSettingsButtonOpensSettings", [](MenuTest& t) { t.ToLevels(1); },
      [](MenuTest& t) { t.Menu()->OnInfoClick(); }, V::Settings, PopupState::None, nullptr},
     {"AChapterTappedOpensItsLevels", [](MenuTest& t) { t.ToChapters(); },
-     [](MenuTest& t) { t.Tap("Summer"); }, V::Level, PopupState::None,
+     [](MenuTest& t) { t.Tap("Nightlife"); }, V::Level, PopupState::None,
      [](MenuTest&) {
-       EXPECT_EQ(CurrentChapter::Get()->GroupName, "Summer");
+       EXPECT_EQ(CurrentChapter::Get()->GroupName, "Nightlife");
        EXPECT_FALSE(MenuTest::IsChapterFlag());
        EXPECT_TRUE(MenuTest::IsSelectLevelFlag());
      }},

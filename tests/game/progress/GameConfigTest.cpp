@@ -1,6 +1,8 @@
 // The chapter table: names on the first line, one map id per column below.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,8 +129,9 @@ TEST(ColumnReaderCells, KeepsEmptyCellsOfNamedColumns) {
 }
 
 TEST_F(ChapterLookup, TheShippedTableListsTheShippedLevels) {
-  // The table built into the game must name the first level (the tutorial
-  // plays the first map of chapter 1) and every shipped layout once.
+  // The table built into the game: ten chapters of 27 levels in order of
+  // play, ids running from the first regular level (the tutorial plays the
+  // first map of chapter 1), and every shipped layout listed once.
   const std::string path = std::string(MAHJONG_SOURCE_DIR) + "/assets/groupconfig.tsv";
   std::string text;
   FILE* f = std::fopen(path.c_str(), "rb");
@@ -141,9 +144,27 @@ TEST_F(ChapterLookup, TheShippedTableListsTheShippedLevels) {
   engine::LogCapture log;
   GameConfig& config = *GameConfig::Instance();
   config.Init(text);
-  ASSERT_FALSE(config.groups.empty());
-  EXPECT_EQ(config.groups[0]->lstMaps.front(), 5000);
-  for (int map : {5000, 5001, 5002}) EXPECT_NE(config.getGroupWithMapId(map), nullptr) << map;
+  const std::vector<std::string> names = {"Sunrise", "Nightlife", "Mysterious",   "Ocean",
+                                          "Architecture", "Nature", "Industry", "Imagination",
+                                          "Symmetry", "Waterfall"};
+  ASSERT_EQ(config.groups.size(), names.size());
+  int next = 5000;
+  for (size_t k = 0; k < names.size(); ++k) {
+    EXPECT_EQ(config.groups[k]->GroupName, names[k]);
+    EXPECT_EQ(config.groups[k]->Id, int(k) + 1);
+    ASSERT_EQ(config.groups[k]->lstMaps.size(), 27u) << names[k];
+    for (int map : config.groups[k]->lstMaps) EXPECT_EQ(map, next++) << names[k];
+  }
+  std::set<int> layouts;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(MAHJONG_SOURCE_DIR) + "/assets/layouts")) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind("map_", 0) == 0 && entry.path().extension() == ".json")
+      layouts.insert(std::stoi(file.substr(4)));
+  }
+  std::set<int> listed;
+  for (const auto& g : config.groups) listed.insert(g->lstMaps.begin(), g->lstMaps.end());
+  EXPECT_EQ(layouts, listed);
   for (const auto& line : log.Lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
 }
 

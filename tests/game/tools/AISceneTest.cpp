@@ -109,7 +109,7 @@ TEST_F(AIScene, StartPlaysBothBatchesAndTheLinesShowOnScreen) {
       << "the games did not end";
   app_->RunFrames(1);
   EXPECT_GE(boards, 12) << "six games a batch, each on a fresh board";
-  EXPECT_EQ(mostViews, 72u) << "the board view showed the level's 72 tiles";
+  EXPECT_EQ(mostViews, 16u) << "the board view showed the level's 16 tiles";
   EXPECT_EQ(Shown("txtRunCount"), "Runing : 6/6");
   for (const char* line : {"winLose", "txtWinLoseMediumLevel"}) {
     EXPECT_EQ(Shown(line),
@@ -118,7 +118,7 @@ TEST_F(AIScene, StartPlaysBothBatchesAndTheLinesShowOnScreen) {
     EXPECT_NE(Shown(line).find("%"), std::string::npos)
         << "the batch's final line: " << Shown(line);
   }
-  EXPECT_TRUE(log_.Contains("Load map: 5001  Spring")) << "loaded from the level's chapter";
+  EXPECT_TRUE(log_.Contains("Load map: 5001  Sunrise")) << "loaded from the level's chapter";
 }
 
 TEST_F(AIScene, TheControlsFeedTheAutomaticPlayer) {
@@ -127,7 +127,7 @@ TEST_F(AIScene, TheControlsFeedTheAutomaticPlayer) {
     std::string level, games;
   };
   for (const Case& c :
-       {Case{0.25f, "5002", "40"}, Case{0.0f, "abc", ""}, Case{1.0f, "5000", "3"}}) {
+       {Case{0.25f, "5269", "40"}, Case{0.0f, "abc", ""}, Case{1.0f, "5000", "3"}}) {
     Named<engine::ui::Slider>("speed")->SetValue(c.slider);
     Type("ipLevel", c.level);
     Type("RunCount", c.games);
@@ -151,7 +151,7 @@ TEST_F(AIScene, ABadLevelStartsNothing) {
 TEST_F(AIScene, TheBoardLiesInTheBandUnderThePanel) {
   // The panel covers the top 760 of the 1920 canvas units.
   const float panelBottom = 760.0f / 1920.0f * 480.0f;
-  for (const char* level : {"5000", "5002"}) {
+  for (const char* level : {"5011", "5269"}) {
     Type("ipLevel", level);
     Type("RunCount", "1");
     float top = 0, bottom = 0;

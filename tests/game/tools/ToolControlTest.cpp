@@ -267,7 +267,7 @@ TEST_F(Editor, ALayoutFromAChapterPackShowsItsSlots) {
   auto shipped = MapData::FromJson(
       testing_support::ReadAll(fs::path(MAHJONG_SOURCE_DIR) / "assets/layouts/map_5000.json"));
   ASSERT_NE(shipped, nullptr);
-  tool_->LoadMap("Spring", 5000);
+  tool_->LoadMap("Sunrise", 5000);
   ASSERT_TRUE(app_->RunUntil([this] { return !tool_->positions.empty(); }, 600));
   EXPECT_EQ(tool_->positions.size(), shipped->Positions.size());
   EXPECT_EQ(tool_->currentSaveMap, -1) << "only the slots are shown";

@@ -117,7 +117,7 @@ TEST_F(BoardPicture, ATapOnATilesShadowReachesTheTileTheShadowFallsOn) {
 
 TEST_F(BoardPicture, TheBigBoardIsDrawnAtEveryStage) {
   Open(1080, 1920);
-  auto text = engine::resources::LoadText("map/map_5002");
+  auto text = engine::resources::LoadText("map/map_5269");
   ASSERT_TRUE(text);
   auto map = MapData::FromJson(*text);
   ASSERT_TRUE(map);
@@ -160,7 +160,7 @@ TEST_F(BoardPicture, TheBigBoardIsDrawnAtEveryStage) {
 
 TEST_F(BoardPicture, TheBigBoardGoesOutInAtMostOneBatchALayerBand) {
   Open(540, 960);
-  auto text = engine::resources::LoadText("map/map_5002");
+  auto text = engine::resources::LoadText("map/map_5269");
   ASSERT_TRUE(text);
   control().NotifyLoadMap(MapData::FromJson(*text), false);
   FinishOpening();

@@ -16,7 +16,7 @@ namespace {
 class TileViewPool : public ViewTest {
  protected:
   void LoadBigLevel() {
-    auto text = engine::resources::LoadText("map/map_5002");
+    auto text = engine::resources::LoadText("map/map_5269");
     ASSERT_TRUE(text);
     layout_ = MapData::FromJson(*text);
     ASSERT_TRUE(layout_);

@@ -21,7 +21,7 @@ std::vector<DealAnswer> RunBatch(const BlockGraph& graph, int64_t deals, int thr
 }
 
 TEST(SolveBatch, AnswersComeInDealOrderTheSameWithAnyThreadCount) {
-  const auto map = solver_test::ShippedLayout(5002);
+  const auto map = solver_test::ShippedLayout(5269);
   ASSERT_TRUE(map);
   const BlockGraph graph(map->Positions);
   const std::vector<DealAnswer> one = RunBatch(graph, 24, 1);
@@ -58,7 +58,7 @@ TEST(Deals, RandomDealsUseKindsOfFourAndOnePairWhenTheCountAsks) {
 }
 
 TEST(Deals, LevelDealsAreTheLevelStartsAndAlwaysClearable) {
-  for (int id : {5000, 5001, 5002}) {
+  for (int id : {5000, 5001, 5269}) {
     const auto map = solver_test::ShippedLayout(id);
     ASSERT_TRUE(map) << id;
     const BlockGraph graph(map->Positions);

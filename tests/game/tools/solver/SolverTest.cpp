@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<KnownCase>& info) { return std::string(info.param.name); });
 
 std::shared_ptr<MapData> Turtle() {
-  return solver_test::ShippedLayout(5002);
+  return solver_test::ShippedLayout(5269);
 }
 
 TEST(Solver, TurtleOrdersReplayThroughTheGame) {
