@@ -193,7 +193,7 @@ try {
   await shot(page, '7-gear-panel.png', 1200);
   await tapAt(page, 996 * referenceScale, 86 * referenceScale);  // the panel folds again
   await shot(page, '8-chapters.png', 1000);
-  await tapText(page, 'Spring');
+  await tapText(page, 'Sunrise');  // chapter 1
   await waitScreen(page, 'Level', 10);
   await shot(page, '9-levels.png', 800);
   const level = await page.until('level 5001 in the list', async () => (await probe(page, 'level:5001')).at, 10);
