@@ -82,5 +82,12 @@ foreach(stem bamboo_garden moon_lake tea_house)
   math(EXPR track "${track} + 1")
 endforeach()
 
+# The browser page's home-screen icons (share/mahjong/web/, copied beside
+# the page by scripts/web).
+foreach(size 192 512)
+  artgen("Drawing the page's ${size} px icon" OUTPUTS ${MAHJONG_SHARE_DIR}/web/icon-${size}.png
+    ARGS icon ${MAHJONG_SHARE_DIR}/web/icon-${size}.png ${size} ${ARTGEN_FONT} DEPENDS ${ARTGEN_FONT})
+endforeach()
+
 add_custom_target(resources_art DEPENDS ${art_outputs})
 add_dependencies(resources resources_art)

@@ -9,6 +9,7 @@
 //   mahjong-artgen intro-frame FILE.png N FONT  frame N of the intro clip, to look at
 //   mahjong-artgen sheet      FILE.png FONT     every tile, background and chapter picture on
 //                                               one page, to look at
+//   mahjong-artgen icon       FILE.png SIZE FONT  the web page's home-screen icon, SIZE square
 //
 // One piece per run so the build makes them in parallel. Output depends on
 // nothing but the arguments (and the font file).
@@ -28,7 +29,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: mahjong-artgen tileset OUT ID FONT | background OUT ID | chapter OUT ID"
                " | sounds OUT | music OUT TRACK | intro OUT FONT | intro-frame FILE.png N FONT"
-               " | sheet FILE.png FONT\n");
+               " | sheet FILE.png FONT | icon FILE.png SIZE FONT\n");
   return 2;
 }
 bool ParseInt(const char* s, int lo, int hi, int& out) {
@@ -74,6 +75,17 @@ bool ContactSheet(const std::string& file, const std::string& font) {
   return c.SavePng(file);
 }
 
+// One tile of the set a new player starts with (3), upright on the page's dark green, filling
+// most of the square: it still reads at 48 pixels on a home screen.
+bool Icon(const std::string& file, int size, const std::string& font) {
+  art::Canvas c(size, size);
+  c.Clear(art::Hex(0x0b2a1f));
+  const art::Canvas tile = art::DrawTile(art::DrawTileBase(3), 3, 0, font, false);
+  const float h = float(size) * 0.84f, w = h * float(art::kTileW) / float(art::kTileH);
+  c.Draw(tile, (float(size) - w) / 2, (float(size) - h) / 2, w, h);
+  return c.SavePng(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +114,9 @@ int main(int argc, char** argv) {
     art::ShutdownText();
   } else if (what == "sheet" && argc == 4) {
     ok = ContactSheet(out, argv[3]);
+    art::ShutdownText();
+  } else if (what == "icon" && argc == 5 && ParseInt(argv[3], 16, 1024, id)) {
+    ok = Icon(out, id, argv[4]);
     art::ShutdownText();
   } else {
     return Usage();

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Host.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -108,6 +109,10 @@ bool App::RunUntil(const std::function<bool()>& cond, int64_t maxFrames) {
 }
 
 int App::Run() {
+  if (platform::HostDrivesFrames()) {
+    RunOnHostFrames();
+    return exitCode_;
+  }
   using clock = std::chrono::steady_clock;
   while (!quitRequested_) {
     if (options_.paced) {
@@ -123,6 +128,20 @@ int App::Run() {
     }
   }
   return exitCode_;
+}
+
+void App::RunOnHostFrames() {
+  platform::RunHostFrames(
+      [this] {
+        if (quitRequested_) return false;
+        // The host's frames come at the display's rate, which is the frame
+        // cap already; a little slack keeps a frame due a hair after this
+        // one's start from waiting a whole frame more.
+        const double slack = 0.004;
+        if (!options_.paced || world_->RealNow() + slack >= NextFrameTime()) RunFrame();
+        return !quitRequested_;
+      },
+      [this](bool hidden) { SetPaused(hidden); });
 }
 
 void App::RunPacedFor(double seconds) {

@@ -102,7 +102,8 @@ class App {
   // last) or maxFrames have run; answers cond()'s last value.
   bool RunUntil(const std::function<bool()>& cond, int64_t maxFrames);
   // Frames until Quit(): paced when `paced`, else back to back (a real
-  // clock still keeps to the frame cap).
+  // clock still keeps to the frame cap). Where the host drives the frames
+  // (the browser), the loop is handed to it and Run() never comes back.
   int Run();
   // The paced loop for `seconds` of clock time; a manual clock jumps from
   // one needed frame to the next (tests of pacing).
@@ -159,6 +160,7 @@ class App {
   void FinishQuit();
   bool WaitForNextFrame();  // false: a manual clock with nothing ever due
   bool PacedStep();
+  void RunOnHostFrames();
 
   AppOptions options_;
   std::shared_ptr<Clock> clock_;

@@ -14,7 +14,7 @@ namespace detail {
 
 struct TaskState {
   Task::Handle root;
-  std::coroutine_handle<> leaf;  // the innermost coroutine, where it is suspended
+  coro::coroutine_handle<> leaf;  // the innermost coroutine, where it is suspended
   WaitSpec wait;
   Ref<Component> owner;
   bool owned = false;
@@ -25,7 +25,7 @@ struct TaskState {
   bool ended = false;
 };
 
-void SuspendTask(TaskState* state, std::coroutine_handle<> leaf, WaitSpec wait) {
+void SuspendTask(TaskState* state, coro::coroutine_handle<> leaf, WaitSpec wait) {
   if (!state) {
     LogError("A timed task awaited outside a started task; it will never continue");
     return;

@@ -43,7 +43,7 @@
 // Threads: the scheduler belongs to the calling thread's world.
 #pragma once
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,7 +68,7 @@ struct WaitSpec {
 };
 
 // Records the wait of the task that owns `leaf` (the innermost coroutine).
-void SuspendTask(TaskState* state, std::coroutine_handle<> leaf, WaitSpec wait);
+void SuspendTask(TaskState* state, coro::coroutine_handle<> leaf, WaitSpec wait);
 bool TaskEnded(const std::weak_ptr<TaskState>& state);
 void LogTaskException();
 }  // namespace detail
@@ -77,17 +77,17 @@ class Task {
  public:
   struct promise_type {
     detail::TaskState* state = nullptr;    // the started task this coroutine runs in
-    std::coroutine_handle<> continuation;  // the task awaiting this one inline
+    coro::coroutine_handle<> continuation;  // the task awaiting this one inline
 
     Task get_return_object() {
-      return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Task(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
         if (auto c = h.promise().continuation) return c;
-        return std::noop_coroutine();
+        return coro::noop_coroutine();
       }
       void await_resume() noexcept {}
     };
@@ -95,7 +95,7 @@ class Task {
     void return_void() {}
     void unhandled_exception() { detail::LogTaskException(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Task() = default;
   Task(Task&& o) noexcept : h_(std::exchange(o.h_, {})) {}
@@ -115,7 +115,7 @@ class Task {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
     template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> parent) noexcept {
       child.promise().state = parent.promise().state;
       child.promise().continuation = parent;
       return child;

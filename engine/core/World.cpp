@@ -89,7 +89,8 @@ void World::Teardown() {
     std::fill(fastServices_.begin(), fastServices_.end(), nullptr);
     std::unique_ptr<WorldService> last = std::move(serviceOrder_.back());
     serviceOrder_.pop_back();
-    services_.erase(std::type_index(typeid(*last)));
+    const WorldService& dying = *last;  // typeid of a plain reference: clang warns on *ptr
+    services_.erase(std::type_index(typeid(dying)));
     last.reset();
   }
   fastServices_.clear();

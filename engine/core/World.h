@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 
@@ -158,7 +159,7 @@ class World {
  private:
   friend class Component;
   friend class GameObject;
-  friend void detail::SuspendTask(detail::TaskState*, std::coroutine_handle<>, detail::WaitSpec);
+  friend void detail::SuspendTask(detail::TaskState*, coro::coroutine_handle<>, detail::WaitSpec);
 
   SceneData& NewScene(const std::string& name);
   SceneData& TargetSceneForRoots();

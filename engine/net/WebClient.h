@@ -1,7 +1,8 @@
 // Module: the web client of one world
 //
-// Owns the libcurl multi handle and every running request of one world (a
-// per-world service, so each App has its own and a new App starts fresh).
+// Owns every running request of one world and its host's transfers
+// (libcurl's multi handle on the desktop, the browser's fetch in the page);
+// a per-world service, so each App has its own and a new App starts fresh.
 // Poll() moves transfers along without blocking, finishes local reads and
 // cache hits, and marks finished requests done. In a world run by an App,
 // the client adds Poll() as a Content-phase frame hook itself; elsewhere
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -37,10 +39,18 @@ class WebClient : public engine::WorldService {
 
  private:
   friend class WebRequest;
+  // Shared by the hosts (WebClient.cpp)
   void Start(const std::shared_ptr<WebRequest>& request);
+  void ReadLocal(WebRequest& request);
+  // A transfer ended: caches a body, drops a failed one, marks it done.
+  void Finished(WebRequest& request, std::string error);
+  static std::string TooLargeError(const WebRequest& request);
+
+  // The host's transfers (WebClientCurl.cpp, WebClientBrowser.cpp)
+  bool StartTransfer(const std::shared_ptr<WebRequest>& request);  // false: could not start
+  void PollTransfers();  // moves transfers along; Finished() for those that ended
   void Abort(WebRequest& request);
   void Complete(WebRequest& request, int curlCode);
-  void ReadLocal(WebRequest& request);
   static void FreeHeaders(WebRequest& request);
   static size_t OnBody(char* data, size_t size, size_t count, void* request);
 

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/platform/Host.h"
+
 namespace engine::platform {
 namespace fs = std::filesystem;
 namespace {
@@ -86,7 +88,7 @@ void SetSharePath(const fs::path& shareDir) {
   g_share = shareDir;
 }
 
-std::string PlatformName() { return "Linux"; }
+std::string PlatformName() { return HostPlatformName(); }
 
 std::string AppVersion() { return MAHJONG_VERSION; }
 
@@ -126,6 +128,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     fs::remove(tmp, ec);
     return false;
   }
+  FileWritten();
   return true;
 }
 

@@ -31,7 +31,7 @@ void SetPersistentDataPath(const std::filesystem::path& dir);
 void SetSharePath(const std::filesystem::path& shareDir);  // parent of Resources/StreamingAssets
 
 // Platform facts
-std::string PlatformName();  // "Linux" on the desktop
+std::string PlatformName();  // "Linux" on the desktop, "WebGL" in the browser
 std::string AppVersion();
 
 // Files: whole-file reads and safe writes. WriteFileAtomic writes a

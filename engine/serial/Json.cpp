@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/Charconv.h"
+
 namespace engine::serial {
 
 void AppendString(std::string& out, std::string_view s) {
@@ -35,8 +37,8 @@ void AppendFloat(std::string& out, double value, bool singlePrecision) {
     return;
   }
   char buf[64];
-  std::to_chars_result r = singlePrecision ? std::to_chars(buf, buf + sizeof buf, float(value))
-                                           : std::to_chars(buf, buf + sizeof buf, value);
+  std::to_chars_result r = singlePrecision ? text::FloatToChars(buf, buf + sizeof buf, float(value))
+                                           : text::FloatToChars(buf, buf + sizeof buf, value);
   std::string_view s(buf, size_t(r.ptr - buf));
   out.append(s);
   if (s.find_first_of(".eE") == std::string_view::npos) out += ".0";

@@ -35,13 +35,6 @@ bool Need(Context& c, size_t n, const char* usage) {
 
 bool FindTextShowing(const std::string& pattern, std::vector<std::string>& shown);
 
-float ReferenceScale() {
-  const auto& cs = ui::Canvas::all();
-  if (!cs.empty()) return cs.back()->scaleFactor();
-  Display* d = Display::Get();
-  return d ? float(d->width()) / 1080.0f : 1.0f;
-}
-
 void RegisterBuiltins() {
   auto& m = Commands();
   m["wait"] = [](Context& c) {
@@ -273,6 +266,13 @@ bool ParseIntIn(const std::string& s, long min, long max, long& out, std::string
   return true;
 }
 
+float ReferenceScale() {
+  const auto& cs = ui::Canvas::all();
+  if (!cs.empty()) return cs.back()->scaleFactor();
+  Display* d = Display::Get();
+  return d ? float(d->width()) / 1080.0f : 1.0f;
+}
+
 bool TapCanvasPoint(App& app, float x, float y) {
   float s = ReferenceScale();
   Input::InjectTap({x * s, y * s});
@@ -298,7 +298,7 @@ bool SwipeCanvas(App& app, Vec2 from, Vec2 to, float seconds) {
   return true;
 }
 
-bool TapText(App& app, const std::string& text, std::string& error) {
+bool LocateText(const std::string& text, Vec2& screen, std::string& error) {
   GameObject* go = FindShowing(text);
   if (!go) {
     error = "nothing on screen shows \"" + text + "\"";
@@ -307,7 +307,18 @@ bool TapText(App& app, const std::string& text, std::string& error) {
   auto* canvas = go->GetComponentInParent<ui::Canvas>();
   ui::ApplyLayouts();  // a headless run may not have drawn since a list scrolled
   ui::Rect r = ui::RectOf(go)->canvasRect();
-  Vec2 p = canvas->CanvasToScreen(r.center());
+  screen = canvas->CanvasToScreen(r.center());
+  return true;
+}
+
+bool TextShowing(const std::string& pattern) {
+  std::vector<std::string> shown;
+  return FindTextShowing(pattern, shown);
+}
+
+bool TapText(App& app, const std::string& text, std::string& error) {
+  Vec2 p;
+  if (!LocateText(text, p, error)) return false;
   Input::InjectTap(p);
   app.RunFrames(2);
   return true;

@@ -58,8 +58,13 @@ void RegisterCommand(const std::string& name, Command command);
 bool HasCommand(const std::string& name);
 
 // Helpers for commands
+float ReferenceScale();  // screen pixels per canvas reference unit
 bool TapCanvasPoint(App& app, float x, float y);  // reference units from the top-left
 bool TapText(App& app, const std::string& text, std::string& error);
+// A visible text element shows PATTERN (as expect-text: a trailing * matches a prefix).
+bool TextShowing(const std::string& pattern);
+// Where the button (or text) showing TEXT lies on screen, in pixels.
+bool LocateText(const std::string& text, Vec2& screen, std::string& error);
 bool SwipeCanvas(App& app, Vec2 from, Vec2 to, float seconds);  // reference units, top-left
 bool ParseFloat(const std::string& s, float& out);  // finite, nothing else on the word
 bool ParseInt(const std::string& s, long& out);     // false past long's range too

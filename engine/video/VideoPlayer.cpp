@@ -1,11 +1,7 @@
 #include "engine/video/VideoPlayer.h"
 
-#include <filesystem>
-
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Platform.h"
 #include "engine/video/VideoDecoder.h"
 
 namespace engine {
@@ -15,21 +11,8 @@ namespace {
 constexpr double kDueSlack = 1e-3;
 }  // namespace
 
-VideoPlayer::VideoPlayer() : decoder_(std::make_unique<VideoDecoder>()) {}
+VideoPlayer::VideoPlayer() : decoder_(std::make_shared<VideoDecoder>()) {}
 VideoPlayer::~VideoPlayer() = default;
-
-void VideoPlayer::SetClipPath(std::string path) {
-  if (path == path_) return;
-  Unprepare();
-  path_ = std::move(path);
-}
-
-std::string VideoPlayer::BuiltinClipPath(std::string_view name) {
-  const std::filesystem::path root = platform::ResourcesPath();
-  const std::filesystem::path file = root / std::filesystem::path(name);
-  if (name.empty() || !platform::IsInside(root, file)) return {};
-  return file.string();
-}
 
 void VideoPlayer::Prepare() {
   if (prepared_) return;
@@ -109,13 +92,6 @@ void VideoPlayer::Update() {
     ended_ = true;
     loopPointReached.Raise(this);
   }
-}
-
-void VideoPlayer::Fail(const std::string& message) {
-  const std::string text = "VideoPlayer: " + message;
-  LogError(text);
-  Unprepare();
-  errorReceived.Raise(this, text);
 }
 
 void VideoPlayer::Unprepare() {

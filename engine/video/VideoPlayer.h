@@ -83,7 +83,11 @@ class VideoPlayer : public Component {
   void Unprepare();
 
   std::string path_;
-  std::unique_ptr<VideoDecoder> decoder_;
+  // Shared rather than unique: its deleter is fixed where it is made, so
+  // the browser's player (VideoPlayerBrowser.cpp), which plays the clip in
+  // the page's own <video> element and has no decoder, needs none of its code.
+  std::shared_ptr<VideoDecoder> decoder_;
+  int pageVideo_ = 0;  // the browser's <video> element, by the page's number; 0: none
   bool prepared_ = false;
   bool playing_ = false;
   bool ended_ = false;        // the end was reached (and reported)

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/SharedArray.h"
+
 GameBroad::GameBroad(const std::vector<int>& /*listViewPercents*/, CardList tiles, int viewCount,
                      int groupCount)
     : listCard(std::move(tiles)) {
@@ -17,7 +19,7 @@ CardList GameBroad::Processor(const std::vector<MapPosition>& posistions) {
   CardList tiles;
   tiles.reserve(n);
   if (n == 0) return tiles;
-  std::shared_ptr<CardData[]> block = std::make_shared<CardData[]>(n);
+  std::shared_ptr<CardData[]> block = engine::MakeSharedArray<CardData>(n);
   for (size_t i = 0; i < n; ++i) {
     const MapPosition& p = posistions[i];
     CardData& c = block[i];

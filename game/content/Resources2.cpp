@@ -21,8 +21,12 @@ Resources2* Resources2::Api() {
   if (Resources2* r = s.api.get()) return r;
   engine::GameObject* go = engine::GameObject::Create("~Resources2");
   engine::DontDestroyOnLoad(go);
-  go->AddComponent<Resources2>();
-  return s.api.get();
+  // Known at once: made while a scene is built, it wakes only when the
+  // scene is done, and a caller meanwhile (the scene's configuration) must
+  // reach this one, not find none or make another.
+  Resources2* made = go->AddComponent<Resources2>();
+  s.api = made;
+  return made;
 }
 
 bool& Resources2::LOG_ENABLE() {

@@ -88,23 +88,29 @@ bool TapLevel(Context& c) {
   if (!menu || menu->viewState() != MenuViewState::Level || !menu->levels)
     return c.error = "no level list on screen", false;
   // The list fills itself a frame after it is shown.
-  LevelView* view = nullptr;
-  c.app.RunUntil(
-      [&] {
-        for (auto& v : menu->levels->levelViews)
-          if (v && v->mapId == mapId && v->gameObject()->activeInHierarchy()) view = v.get();
-        return view != nullptr;
-      },
-      30);
-  if (!view) return c.error = "the level list shows no level " + c.args[0], false;
-  auto* canvas = view->gameObject()->GetComponentInParent<engine::ui::Canvas>();
-  const engine::ui::Rect r = engine::ui::RectOf(view->gameObject())->canvasRect();
-  engine::Input::InjectTap(canvas->CanvasToScreen(r.center()));
+  engine::Vec2 at;
+  if (!c.app.RunUntil([&] { return LevelScreenPosition(int(mapId), at, c.error); }, 30))
+    return false;
+  c.error.clear();  // the tries before the list filled
+  engine::Input::InjectTap(at);
   c.app.RunFrames(2);
   return true;
 }
 
 }  // namespace
+
+bool LevelScreenPosition(int mapId, engine::Vec2& out, std::string& error) {
+  MenuCanvasManager* menu = Menu();
+  if (!menu || menu->viewState() != MenuViewState::Level || !menu->levels)
+    return error = "no level list on screen", false;
+  for (auto& v : menu->levels->levelViews) {
+    if (!v || v->mapId != mapId || !v->gameObject()->activeInHierarchy()) continue;
+    auto* canvas = v->gameObject()->GetComponentInParent<engine::ui::Canvas>();
+    out = canvas->CanvasToScreen(engine::ui::RectOf(v->gameObject())->canvasRect().center());
+    return true;
+  }
+  return error = "the level list shows no level " + std::to_string(mapId), false;
+}
 
 void RegisterMenuCommands() {
   engine::script::RegisterCommand("tap-level", TapLevel);

@@ -7,6 +7,14 @@
 //                            only the gear tappable (on), or is gone (off)
 #pragma once
 
+#include <string>
+
+#include "engine/core/Math.h"
+
 namespace game_scene {
 void RegisterMenuCommands();
-}
+
+// Where the level list shows level `mapId` (screen pixels); false, with
+// why, when no level list is up or it does not show that level.
+bool LevelScreenPosition(int mapId, engine::Vec2& out, std::string& error);
+}  // namespace game_scene

@@ -46,10 +46,8 @@ namespace palette = play_ui::palette;
 constexpr Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
 // The lists end above the banner ad shown under them (168 units tall).
 constexpr float kBannerSpace = 190;
-constexpr Color kInkSoft{0.42f, 0.39f, 0.35f, 1};
 constexpr Color kPanelDark{0.07f, 0.19f, 0.17f, 1};
 constexpr Color kGold{0.98f, 0.76f, 0.22f, 1};
-constexpr Color kTrack{0.80f, 0.77f, 0.70f, 1};
 constexpr Color kShadow{0, 0, 0, 0.28f};
 
 // Fills the parent less the given margins (reference units).

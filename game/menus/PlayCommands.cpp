@@ -53,13 +53,9 @@ engine::Vec2 VisiblePoint(const GameViewManager& board, const CardView& view) {
 
 bool TapTile(Context& c, int id) {
   WaitForBoard(c);
-  GameViewManager* board = engine::FindObjectOfType<GameViewManager>();
-  CardView* view = board ? board->GetCardView(id) : nullptr;
-  if (!view) return c.error = "no tile " + std::to_string(id) + " on the board", false;
-  auto data = GameControl::Instance()->getCardData(id);
-  if (data && data->isRemoved)
-    return c.error = "tile " + std::to_string(id) + " was already removed", false;
-  engine::Input::InjectTap(VisiblePoint(*board, *view));
+  engine::Vec2 at;
+  if (!TileScreenPosition(id, at, c.error)) return false;
+  engine::Input::InjectTap(at);
   c.app.RunFrames(2);  // the press, then the release
   return true;
 }
@@ -135,18 +131,9 @@ bool WaitForTaps(Context& c) {
 bool PlayPair(Context& c, bool& played) {
   played = false;
   GameControl* control = GameControl::Instance();
-  const std::vector<int> pairs = control->GetHint();  // a copy: the taps change it
-  if (pairs.size() < 2) return true;
-  const int selected = control->preSelectedId;
-  int first = pairs[0], second = pairs[1];
-  for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
-    if (pairs[i] == selected || pairs[i + 1] == selected) {
-      first = selected;
-      second = pairs[i] == selected ? pairs[i + 1] : pairs[i];
-      break;
-    }
-  }
-  if (first != selected && !TapTile(c, first)) return false;
+  int first = 0, second = 0;
+  if (!PairToPlay(first, second)) return true;
+  if (first != control->preSelectedId && !TapTile(c, first)) return false;
   if (!TapTile(c, second)) return false;
   for (int id : {first, second}) {
     auto data = control->getCardData(id);
@@ -254,6 +241,43 @@ bool ExpectTiles(Context& c) {
 }
 
 }  // namespace
+
+std::string CurrentScreen() {
+  MenuCanvasManager* menu = Menu();
+  return menu ? ToString(menu->viewState()) : "none";
+}
+
+bool BoardTakesTaps() {
+  GameControl* control = GameControl::Instance();
+  return control && TakesTaps(control, Menu());
+}
+
+bool PairToPlay(int& first, int& second) {
+  GameControl* control = GameControl::Instance();
+  const std::vector<int> pairs = control->GetHint();  // a copy: the taps change it
+  if (pairs.size() < 2) return false;
+  const int selected = control->preSelectedId;
+  first = pairs[0];
+  second = pairs[1];
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    if (pairs[i] == selected || pairs[i + 1] == selected) {
+      first = selected;
+      second = pairs[i] == selected ? pairs[i + 1] : pairs[i];
+      break;
+    }
+  }
+  return true;
+}
+
+bool TileScreenPosition(int id, engine::Vec2& out, std::string& error) {
+  GameViewManager* board = engine::FindObjectOfType<GameViewManager>();
+  CardView* view = board ? board->GetCardView(id) : nullptr;
+  if (!view) return error = "no tile " + std::to_string(id) + " on the board", false;
+  auto data = GameControl::Instance()->getCardData(id);
+  if (data && data->isRemoved) return error = "tile " + std::to_string(id) + " was already removed", false;
+  out = VisiblePoint(*board, *view);
+  return true;
+}
 
 void RegisterPlayCommands() {
   engine::script::RegisterCommand("tap-tile", TapTileCommand);

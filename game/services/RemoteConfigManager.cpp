@@ -5,6 +5,7 @@
 #include <charconv>
 #include <memory>
 
+#include "engine/core/Charconv.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Settings.h"
@@ -46,7 +47,7 @@ bool ReadDocument(const std::string& text, std::map<std::string, int64_t>& out,
 double TimeoutSeconds() {
   const std::string text = engine::Settings::Value(RemoteConfigManager::kTimeoutSetting);
   double seconds = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  const auto [end, ec] = engine::text::FloatFromChars(text.data(), text.data() + text.size(), seconds);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !(seconds > 0))
     return RemoteConfigManager::kDefaultTimeoutSeconds;
   return seconds;

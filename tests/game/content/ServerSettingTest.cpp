@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Settings.h"
 #include "game/content/Resource2Config.h"
 #include "tests/game/content/ContentFixture.h"
@@ -60,6 +61,21 @@ TEST_F(ServerSetting, PathsSetOnTheComponentWinOverTheSettings) {
   StartGame(paths);
   EXPECT_EQ(table(), "chapter\t1\n");
   EXPECT_EQ(server_.Hits(PackPath("groupconfig")), 1);
+}
+
+// The game started straight at the loading screen (--skip-intro): its scene,
+// built in the first frame, asks for the configuration while the content
+// layer's own object has not woken yet; the server is used all the same.
+TEST_F(ServerSetting, AFirstSceneThatConfiguresTheLayerInItsFirstFrameUsesTheServer) {
+  Build(GamePacks(), /*embed=*/false);
+  WriteAll(data_ / Settings::kFileName, "{\"contentBaseUrl\": \"" + server_.url() + "\"}");
+  app_ = std::make_unique<engine::App>(engine::AppOptions::Headless());
+  engine::SceneManager::RegisterScene("ConfiguresInItsFirstFrame",
+                                      [](engine::Scene) { Resource2Config::EnsureConfigured(); });
+  engine::SceneManager::LoadScene("ConfiguresInItsFirstFrame");
+  app_->Step();
+  EXPECT_EQ(table(), "chapter\t1\n");
+  EXPECT_EQ(server_.Hits(kManifestPath), 1);
 }
 
 TEST_F(ServerSetting, WithNoServerSetTheEmbeddedCopiesServe) {

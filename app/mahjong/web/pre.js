@@ -1,0 +1,113 @@
+// The page's side of the game, run before main(): the command line from
+// the page's address and size, the persistent folder on IndexedDB, and the
+// intro clip's <video> element.
+
+Module.arguments = Module.arguments || [];
+(function () {
+  const query = new URLSearchParams(location.search);
+  const args = Module.arguments;
+  // The window is the viewport, in CSS pixels; SDL scales the canvas by the
+  // device-pixel ratio and follows resizes and turns of the phone itself.
+  args.push('--size', Math.max(1, innerWidth) + 'x' + Math.max(1, innerHeight));
+  // ?content=URL: the content server, relative to this page by default
+  // (same origin); without it the game plays its built-in packs.
+  const content = query.get('content');
+  if (content !== null) args.push('--content-url', new URL(content || '.', location.href).href);
+  if (query.has('skip-intro')) args.push('--skip-intro');
+  const seed = query.get('seed');
+  if (seed !== null && /^[0-9]+$/.test(seed)) args.push('--seed', seed);
+})();
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  ENV.MAHJONG_DATA_DIR = '/persistent';
+  ENV.MAHJONG_SHARE_DIR = '/share/mahjong';
+  FS.mkdir('/persistent');
+  FS.mount(IDBFS, {}, '/persistent');
+  // main() waits for the player's files to be read back from IndexedDB.
+  addRunDependency('persistent');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('persistent folder not restored: ' + err);
+    Module.mahjongPersistentReady = true;
+    removeRunDependency('persistent');
+  });
+});
+
+// Every atomic write asks for a copy back to IndexedDB; writes that come
+// while one is running are folded into one more after it.
+(function () {
+  let running = false, again = false;
+  Module.mahjongSyncPersistent = function () {
+    if (running) { again = true; return; }
+    running = true;
+    FS.syncfs(false, function done(err) {
+      if (err) console.error('persistent folder not saved: ' + err);
+      Module.mahjongSyncCount = (Module.mahjongSyncCount || 0) + 1;
+      if (again) { again = false; FS.syncfs(false, done); return; }
+      running = false;
+    });
+  };
+})();
+
+// The intro clip, played by the browser in a muted <video> over the canvas
+// (muted clips may start without a tap). States: 0 loading, 1 playing,
+// 2 ended, 3 failed.
+Module.mahjongVideo = (function () {
+  const clips = new Map();
+  let next = 1;
+  return {
+    open: function (path) {
+      let bytes;
+      try { bytes = FS.readFile(path); } catch (e) { return 0; }
+      const v = document.createElement('video');
+      v.className = 'mahjong-clip';
+      v.muted = true;
+      v.playsInline = true;
+      v.setAttribute('playsinline', '');
+      v.preload = 'auto';
+      const url = URL.createObjectURL(new Blob([bytes], { type: 'video/webm' }));
+      const clip = { v: v, url: url, state: 0 };
+      v.addEventListener('ended', function () { clip.state = 2; });
+      v.addEventListener('error', function () { clip.state = 3; });
+      v.src = url;
+      v.style.visibility = 'hidden';
+      document.body.appendChild(v);
+      const id = next++;
+      clips.set(id, clip);
+      return id;
+    },
+    play: function (id) {
+      const c = clips.get(id);
+      if (!c) return;
+      c.v.style.visibility = 'visible';
+      c.state = 1;
+      const p = c.v.play();
+      if (p && p.catch) p.catch(function () { c.state = 3; });
+    },
+    rewind: function (id) {
+      const c = clips.get(id);
+      if (!c) return;
+      c.v.pause();
+      c.v.currentTime = 0;
+      c.state = 0;
+    },
+    state: function (id) { const c = clips.get(id); return c ? c.state : 3; },
+    time: function (id) { const c = clips.get(id); return c ? c.v.currentTime : 0; },
+    length: function (id) {
+      const c = clips.get(id);
+      return c && isFinite(c.v.duration) ? c.v.duration : 0;
+    },
+    size: function (id, axis) {
+      const c = clips.get(id);
+      return c ? (axis ? c.v.videoHeight : c.v.videoWidth) : 0;
+    },
+    close: function (id) {
+      const c = clips.get(id);
+      if (!c) return;
+      c.v.pause();
+      c.v.remove();
+      URL.revokeObjectURL(c.url);
+      clips.delete(id);
+    },
+  };
+})();
