@@ -43,7 +43,7 @@ using play_ui::Node;
 using play_ui::Panel;
 namespace palette = play_ui::palette;
 
-constexpr Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
+using play_ui::kBottom, play_ui::kCentre, play_ui::kTop;
 // The lists end above the banner ad shown under them (168 units tall).
 constexpr float kBannerSpace = 190;
 constexpr Color kPanelDark{0.07f, 0.19f, 0.17f, 1};

@@ -28,8 +28,6 @@ using engine::ui::TextAlign;
 using engine::ui::VisualProperty;
 using namespace play_ui;
 
-constexpr Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kLeft{0, 0.5f},
-    kRight{1, 0.5f};
 constexpr Color kSky{0.20f, 0.42f, 0.70f, 1};
 constexpr Color kSoftInk{0.40f, 0.38f, 0.34f, 1};
 constexpr Color kScreenShade{0.03f, 0.09f, 0.08f, 0.62f};

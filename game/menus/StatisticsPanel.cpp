@@ -13,7 +13,7 @@ namespace {
 using engine::Color;
 using engine::ui::TextAlign;
 namespace palette = play_ui::palette;
-constexpr engine::Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
+using play_ui::kBottom, play_ui::kCentre, play_ui::kTop;
 constexpr Color kInkSoft{0.42f, 0.39f, 0.35f, 1};
 const char* const kRowNames[StatisticsPanel::kRows] = {"Games played", "Games won", "Best time",
                                                        "Average time", "Longest streak"};

@@ -21,7 +21,6 @@ using engine::ui::TextAlign;
 using engine::ui::VisualProperty;
 using engine::ui::VisualStateSwitcher;
 
-constexpr Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
 constexpr const char* kReplayDeal = "Replay this deal";
 constexpr Color kReplayColour{0.20f, 0.42f, 0.70f, 1};
 

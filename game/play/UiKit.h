@@ -27,6 +27,10 @@ inline constexpr engine::Color StarOff{0.35f, 0.35f, 0.38f, 1};
 inline constexpr engine::Color StarOn{1.0f, 0.8f, 0.15f, 1};
 }  // namespace palette
 
+// Anchor points of a parent's rectangle, as shares of its width and height.
+inline constexpr engine::Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kLeft{0, 0.5f},
+    kRight{1, 0.5f};
+
 // White pictures tinted by the image colour, made once per size.
 std::shared_ptr<engine::Sprite> RoundedSprite(int width, int height, int radius);
 // The four corners of radius `radius`, for a sliced image of any size.
