@@ -41,7 +41,12 @@ int main(int argc, char** argv) {
   char path[PATH_MAX + 32];
   OwnFolder(path, PATH_MAX, argv[0]);
   std::strcat(path, "mahjong-tools-commands");
-  execv(path, argv);
+  // Found through PATH and no /proc to say where: through PATH again,
+  // never from the working folder.
+  if (std::strchr(path, '/'))
+    execv(path, argv);
+  else
+    execvp(path, argv);
   std::fprintf(stderr, "mahjong-tools: cannot run %s: %s\n", path, std::strerror(errno));
   return 127;
 }
