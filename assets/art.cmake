@@ -30,7 +30,10 @@ target_compile_definitions(mahjong-artgen PRIVATE
   MAHJONG_TILESET_COUNT=${MAHJONG_TILESET_COUNT}
   MAHJONG_BACKGROUND_COUNT=${MAHJONG_BACKGROUND_COUNT}
   MAHJONG_CHAPTER_COUNT=${MAHJONG_CHAPTER_COUNT})
-set_target_properties(mahjong-artgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+set_target_properties(mahjong-artgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools
+  # Its drawing files each keep their own canvas constants under the same
+  # short names (W, H, kPi): compiled one by one, it is small anyway.
+  UNITY_BUILD OFF)
 
 set(ARTGEN_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 set(R ${MAHJONG_RESOURCES_DIR})

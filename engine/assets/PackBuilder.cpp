@@ -13,7 +13,7 @@ namespace engine::assets {
 namespace fs = std::filesystem;
 namespace {
 
-bool Fail(std::string* error, std::string why) {
+bool BuildFail(std::string* error, std::string why) {
   if (error) *error = std::move(why);
   return false;
 }
@@ -30,7 +30,8 @@ bool ServerForm(std::string bytes, const std::string& key, int mode, std::string
 }
 
 bool Write(const fs::path& path, const std::string& bytes, std::string* error) {
-  if (!platform::WriteFileAtomic(path, bytes)) return Fail(error, "cannot write " + path.string());
+  if (!platform::WriteFileAtomic(path, bytes))
+    return BuildFail(error, "cannot write " + path.string());
   return true;
 }
 
@@ -63,27 +64,27 @@ bool BuildPacks(std::vector<PackSource> packs, const PackBuildOptions& options,
                 const fs::path& serverDir, const fs::path& resourcesDir, PackBuildResult& result,
                 std::string* error) {
   if (!IsValidPackMode(options.mode))
-    return Fail(error, "invalid pack mode " + std::to_string(options.mode));
+    return BuildFail(error, "invalid pack mode " + std::to_string(options.mode));
   if (!IsValidPackName(options.platform) || options.platform.find('/') != std::string::npos)
-    return Fail(error, "invalid platform name '" + options.platform + "'");
+    return BuildFail(error, "invalid platform name '" + options.platform + "'");
   result = {};
   result.manifestName = options.group.empty() ? options.platform : options.group;
   if (!IsValidPackName(result.manifestName))
-    return Fail(error, "invalid pack group '" + options.group + "'");
+    return BuildFail(error, "invalid pack group '" + options.group + "'");
 
   std::map<std::string, PackSource*> byName;
   for (auto& p : packs) {
     p.name = text::ToLower(p.name);
     for (auto& d : p.dependencies) d = text::ToLower(d);
-    if (!IsValidPackName(p.name)) return Fail(error, "invalid pack name '" + p.name + "'");
+    if (!IsValidPackName(p.name)) return BuildFail(error, "invalid pack name '" + p.name + "'");
     if (p.name == text::ToLower(result.manifestName))
-      return Fail(error, "pack '" + p.name + "' has the manifest's name");
-    if (!byName.emplace(p.name, &p).second) return Fail(error, "pack '" + p.name + "' twice");
+      return BuildFail(error, "pack '" + p.name + "' has the manifest's name");
+    if (!byName.emplace(p.name, &p).second) return BuildFail(error, "pack '" + p.name + "' twice");
   }
   for (auto& p : packs) {
     for (const auto& d : p.dependencies)
       if (!byName.count(d))
-        return Fail(error, "'" + p.name + "' depends on unknown pack '" + d + "'");
+        return BuildFail(error, "'" + p.name + "' depends on unknown pack '" + d + "'");
   }
 
   const fs::path serverFolder = serverDir / PackSubFolder(options.mode) / options.platform;
@@ -92,7 +93,8 @@ bool BuildPacks(std::vector<PackSource> packs, const PackBuildOptions& options,
   std::set<std::string> embeddedNames{result.manifestName};
   for (auto& p : packs) {
     std::string plain, embedded, server, why;
-    if (!WritePack(p.objects, plain, &why)) return Fail(error, "pack '" + p.name + "': " + why);
+    if (!WritePack(p.objects, plain, &why))
+      return BuildFail(error, "pack '" + p.name + "': " + why);
     BuiltPack built{p.name, Hash128::Compute(plain), plain.size(), 0};
     if (!ServerForm(plain, p.name, options.mode, embedded, server, error)) return false;
     built.serverSize = server.size();

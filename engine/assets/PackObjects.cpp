@@ -10,7 +10,7 @@ uint32_t BigEndian32(const char* p) {
          (uint32_t(uint8_t(p[2])) << 8) | uint32_t(uint8_t(p[3]));
 }
 
-std::nullptr_t Fail(std::string* error, const char* why) {
+std::nullptr_t ObjectFail(std::string* error, const char* why) {
   if (error) *error = why;
   return nullptr;
 }
@@ -29,13 +29,13 @@ std::shared_ptr<Image> DecodeImage(std::string_view name, std::string_view bytes
   static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
   // signature, then the IHDR chunk: length 13, "IHDR", width, height, ...
   if (bytes.size() < 8 + 8 + 13 || std::memcmp(bytes.data(), kSignature, 8) != 0)
-    return Fail(error, "not a PNG picture");
+    return ObjectFail(error, "not a PNG picture");
   if (BigEndian32(bytes.data() + 8) != 13 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
-    return Fail(error, "PNG picture without a header chunk");
+    return ObjectFail(error, "PNG picture without a header chunk");
   const uint32_t w = BigEndian32(bytes.data() + 16);
   const uint32_t h = BigEndian32(bytes.data() + 20);
   if (w == 0 || h == 0 || w > uint32_t(kMaxImageSide) || h > uint32_t(kMaxImageSide))
-    return Fail(error, "PNG picture size out of range");
+    return ObjectFail(error, "PNG picture size out of range");
   auto img = std::make_shared<Image>();
   img->name = std::string(name);
   img->encoded = std::string(bytes);
@@ -58,7 +58,7 @@ std::shared_ptr<Sound> DecodeSound(std::string_view name, std::string_view bytes
   const bool wav = bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
                    std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
   const bool ogg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
-  if (!wav && !ogg) return Fail(error, "not a WAV or Ogg sound");
+  if (!wav && !ogg) return ObjectFail(error, "not a WAV or Ogg sound");
   auto s = std::make_shared<Sound>();
   s->name = std::string(name);
   s->encoded = std::string(bytes);

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 std::mutex g_mutex;
-std::map<std::string, Template>& Registry() {
+std::map<std::string, Template>& TemplateRegistry() {
   static std::map<std::string, Template> r;
   return r;
 }
@@ -20,18 +20,18 @@ std::map<std::string, Template>& Registry() {
 
 void RegisterTemplate(const std::string& name, Template factory) {
   std::lock_guard lock(g_mutex);
-  Registry()[name] = std::move(factory);
+  TemplateRegistry()[name] = std::move(factory);
 }
 
 bool HasTemplate(const std::string& name) {
   std::lock_guard lock(g_mutex);
-  return Registry().count(name) > 0;
+  return TemplateRegistry().count(name) > 0;
 }
 
 Template FindTemplate(const std::string& name) {
   std::lock_guard lock(g_mutex);
-  auto it = Registry().find(name);
-  return it == Registry().end() ? Template{} : it->second;
+  auto it = TemplateRegistry().find(name);
+  return it == TemplateRegistry().end() ? Template{} : it->second;
 }
 
 GameObject* Instantiate(const std::string& templateName, GameObject* parent) {

@@ -8,7 +8,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
+std::string ReplaceEvery(std::string s, const std::string& from, const std::string& to) {
   for (size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size()))
     s.replace(pos, from.size(), to);
   return s;
@@ -17,7 +17,7 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
 
 std::string R2_FileIOLoader::LocalPath(const std::string& basePath, const std::string& id) {
   if (id.rfind("file://", 0) == 0) return id;
-  return basePath + ReplaceAll(ReplaceAll(id, "http://", "http/"), "https://", "https/");
+  return basePath + ReplaceEvery(ReplaceEvery(id, "http://", "http/"), "https://", "https/");
 }
 
 engine::Task R2_FileIOLoader::Load() {

@@ -2,17 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "game/menus/MenuCanvasManager.h"
+#include "game/menus/MenuProgress.h"
 #include "game/play/TopInfo.h"
 #include "game/progress/GameConfig.h"
 #include "game/progress/GameController.h"
 #include "game/progress/PlayerPrefs.h"
 #include "game/util/Async.h"
-
-namespace {
-Norvix::QEL::GameController* Progress() {
-  return Norvix::QEL::GameController::Instance();
-}
-}  // namespace
 
 void ChapterManager::Awake() {
   Progress()->RequestCheckTypeIphoneX([this](bool notch) {

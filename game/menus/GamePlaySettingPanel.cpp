@@ -2,16 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "game/menus/MenuProgress.h"
 #include "game/play/GameControl.h"
 #include "game/progress/GameController.h"
 #include "game/progress/PlayerServices.h"
 #include "game/util/Async.h"
-
-namespace {
-Norvix::QEL::GameController* Progress() {
-  return Norvix::QEL::GameController::Instance();
-}
-}  // namespace
 
 void GamePlaySettingPanel::IsShow(bool value) {
   isShow = value;

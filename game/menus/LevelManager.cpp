@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "game/content/ResourceHelper.h"
 #include "game/menus/MenuCanvasManager.h"
+#include "game/menus/MenuProgress.h"
 #include "game/play/GameText.h"
 #include "game/play/TopInfo.h"
 #include "game/progress/CurrentChapter.h"
@@ -14,10 +15,6 @@
 #include "game/util/Async.h"
 
 namespace {
-Norvix::QEL::GameController* Progress() {
-  return Norvix::QEL::GameController::Instance();
-}
-
 // Runs `action` on a later frame; at once when no frame loop runs here.
 void Later(std::function<void()> action) {
   if (!gc::Async::Call(action, 0)) action();

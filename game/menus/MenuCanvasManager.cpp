@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/menus/KeyboardPlay.h"
+#include "game/menus/MenuProgress.h"
 #include "game/menus/PopupManager.h"
 #include "game/play/GameControl.h"
 #include "game/play/UIEnd.h"
@@ -21,10 +22,6 @@
 namespace {
 constexpr const char* kEndScreenCall = "MENU_SHOW_END";
 constexpr const char* kSafeAreaCall = "MENU_SAFE_AREA";
-
-Norvix::QEL::GameController* Progress() {
-  return Norvix::QEL::GameController::Instance();
-}
 }  // namespace
 
 // Start-up ------------------------------------------------------------------------------

@@ -16,13 +16,13 @@ namespace {
 
 using engine::script::Context;
 
-MenuCanvasManager* Menu() {
+MenuCanvasManager* MenuManager() {
   return engine::FindObjectOfType<MenuCanvasManager>(true);
 }
 
 bool ExpectPopup(Context& c) {
   if (c.args.size() != 1) return c.error = "usage: expect-popup NAME", false;
-  MenuCanvasManager* menu = Menu();
+  MenuCanvasManager* menu = MenuManager();
   if (!menu) return c.error = "no menus in the scene", false;
   const std::string shown = ToString(menu->popupState());
   if (shown != c.args[0]) return c.error = "the popup is " + shown, false;
@@ -33,7 +33,7 @@ bool ExpectPage(Context& c) {
   long want;
   if (c.args.size() != 1 || !engine::script::ParseInt(c.args[0], want))
     return c.error = "usage: expect-page N", false;
-  MenuCanvasManager* menu = Menu();
+  MenuCanvasManager* menu = MenuManager();
   DynamicSnapElement* pages = nullptr;
   if (menu && menu->viewState() == MenuViewState::Chapter && menu->chapters)
     pages = menu->chapters->dynamicSnapElement.get();
@@ -84,7 +84,7 @@ bool TapLevel(Context& c) {
   long mapId;
   if (c.args.size() != 1 || !engine::script::ParseInt(c.args[0], mapId))
     return c.error = "usage: tap-level MAPID", false;
-  MenuCanvasManager* menu = Menu();
+  MenuCanvasManager* menu = MenuManager();
   if (!menu || menu->viewState() != MenuViewState::Level || !menu->levels)
     return c.error = "no level list on screen", false;
   // The list fills itself a frame after it is shown.
@@ -100,7 +100,7 @@ bool TapLevel(Context& c) {
 }  // namespace
 
 bool LevelScreenPosition(int mapId, engine::Vec2& out, std::string& error) {
-  MenuCanvasManager* menu = Menu();
+  MenuCanvasManager* menu = MenuManager();
   if (!menu || menu->viewState() != MenuViewState::Level || !menu->levels)
     return error = "no level list on screen", false;
   for (auto& v : menu->levels->levelViews) {

@@ -9,14 +9,14 @@ namespace {
 // The boot loads "Menu" after "SampleScene". The menus themselves are part
 // of the game scene (so a level opened without the boot has them too);
 // this scene only marks that the boot brought the menus up.
-void Build(engine::Scene) {
+void BuildMenu(engine::Scene) {
   engine::GameObject::Create("Menu");
 }
 
 }  // namespace
 
 void RegisterMenuScene() {
-  engine::SceneManager::RegisterScene("Menu", Build);
+  engine::SceneManager::RegisterScene("Menu", BuildMenu);
 }
 
 }  // namespace game_scene

@@ -8,6 +8,7 @@
 #include "game/content/ResourceHelper.h"
 #include "game/menus/GamePlaySettingPanel.h"
 #include "game/menus/MenuCanvasManager.h"
+#include "game/menus/MenuProgress.h"
 #include "game/menus/ThemeSettingItemView.h"
 #include "game/play/GameControl.h"
 #include "game/play/GameText.h"
@@ -21,10 +22,6 @@
 using Norvix::QEL::GameController;
 
 namespace {
-
-GameController& Progress() {
-  return *GameController::Instance();
-}
 
 // Unlocked entries first, locked after, each group in catalogue order.
 template <class List>
@@ -53,11 +50,11 @@ int FindEntry(engine::ui::ScrollView* list, int id) {
 // Opening and closing -------------------------------------------------------------------------
 
 void Setting::Start() {
-  Progress().OnUnlockDataBg.AddOnce(this, &Setting::OnUnlockDataBg);
+  Progress()->OnUnlockDataBg.AddOnce(this, &Setting::OnUnlockDataBg);
 }
 
 void Setting::OnDestroy() {
-  Progress().OnUnlockDataBg.Remove(this, &Setting::OnUnlockDataBg);
+  Progress()->OnUnlockDataBg.Remove(this, &Setting::OnUnlockDataBg);
 }
 
 void Setting::OnEnable() {
@@ -272,7 +269,7 @@ void Setting::ToggleSound() {
 
 bool Setting::ContentReady() {
   bool ready = false;
-  Progress().RequestCheckAssetBundleDownloadSuccess([&](bool r) { ready = r; });
+  Progress()->RequestCheckAssetBundleDownloadSuccess([&](bool r) { ready = r; });
   return ready;
 }
 
@@ -294,8 +291,8 @@ void Setting::InitThemePreview() {
   // By the entry views' own order: the rating reward may have joined the
   // background list away from its place in the model's list.
   int bgUsing = 0, titleUsing = 0;
-  Progress().RequestCheckBgUsing([&](int id) { bgUsing = id; });
-  Progress().RequestCheckTitleUsing([&](int id) { titleUsing = id; });
+  Progress()->RequestCheckBgUsing([&](int id) { bgUsing = id; });
+  Progress()->RequestCheckTitleUsing([&](int id) { titleUsing = id; });
   if (int i = FindEntry(bgScroll.get(), bgUsing); i >= 0) SetBg(i);
   if (int i = FindEntry(tileSetScroll.get(), titleUsing); i >= 0) SetTheme(i, false);
 }
@@ -340,7 +337,7 @@ ThemeSettingItemView* Setting::MakeView(bool isBg, const ThemePreviewItem& item,
 
 void Setting::LoadDataBg() {
   Norvix::QEL::GameModel::ListDataBg* list = nullptr;
-  Progress().RequestGetDataBg([&](Norvix::QEL::GameModel::ListDataBg& l) {
+  Progress()->RequestGetDataBg([&](Norvix::QEL::GameModel::ListDataBg& l) {
     SortUnlockedFirst(l);
     list = &l;
   });
@@ -348,7 +345,7 @@ void Setting::LoadDataBg() {
   const bool ready = ContentReady();
   const int rating = RatingRewardId();
   int bgUsing = 0;
-  Progress().RequestCheckBgUsing([&](int id) { bgUsing = id; });
+  Progress()->RequestCheckBgUsing([&](int id) { bgUsing = id; });
   for (size_t i = 0; i < list->size(); ++i) {
     if (!ready && i > 0) break;
     const auto& entry = (*list)[i];
@@ -357,21 +354,22 @@ void Setting::LoadDataBg() {
         MakeView(true, entry->ItemData, entry->IdBg, entry->IsNew, entry->IsUnlocked);
     if (!view) continue;
     if (entry->IdBg != rating)
-      Progress().RequestGetLevelLeftDataBg(entry->IdBg, [view](int n) { view->ShowLevelsLeft(n); });
+      Progress()->RequestGetLevelLeftDataBg(entry->IdBg,
+                                            [view](int n) { view->ShowLevelsLeft(n); });
     if (entry->IdBg == bgUsing) SetBg(int(i));
   }
 }
 
 void Setting::LoadDataIcon() {
   Norvix::QEL::GameModel::ListDataIcon* list = nullptr;
-  Progress().RequestGetDataIcon([&](Norvix::QEL::GameModel::ListDataIcon& l) {
+  Progress()->RequestGetDataIcon([&](Norvix::QEL::GameModel::ListDataIcon& l) {
     SortUnlockedFirst(l);
     list = &l;
   });
   if (!list) return;
   const bool ready = ContentReady();
   int titleUsing = 0;
-  Progress().RequestCheckTitleUsing([&](int id) { titleUsing = id; });
+  Progress()->RequestCheckTitleUsing([&](int id) { titleUsing = id; });
   int position = 0;
   for (const auto& entry : *list) {
     // Without the content packs only the built-in tile set can be drawn.
@@ -379,8 +377,8 @@ void Setting::LoadDataIcon() {
     ThemeSettingItemView* view =
         MakeView(false, entry->ItemData, entry->IdIcon, entry->IsNew, entry->IsUnlocked);
     if (!view) continue;
-    Progress().RequestGetLevelLeftDataIcon(entry->IdIcon,
-                                           [view](int n) { view->ShowLevelsLeft(n); });
+    Progress()->RequestGetLevelLeftDataIcon(entry->IdIcon,
+                                            [view](int n) { view->ShowLevelsLeft(n); });
     if (entry->IdIcon == titleUsing) SetTheme(position, false);
     ++position;
     if (!ready) break;
@@ -391,7 +389,7 @@ void Setting::LoadDataIcon() {
 void Setting::OnUnlockDataBg(int idItem) {
   if (!inited || idItem != RatingRewardId() || !bgScroll) return;
   std::shared_ptr<Norvix::QEL::DataBg> entry;
-  Progress().RequestGetDataBg([&](Norvix::QEL::GameModel::ListDataBg& l) {
+  Progress()->RequestGetDataBg([&](Norvix::QEL::GameModel::ListDataBg& l) {
     if (!l.empty()) entry = l.back();
   });
   if (!entry || FindEntry(bgScroll.get(), entry->IdBg) >= 0) return;
@@ -402,6 +400,6 @@ void Setting::OnUnlockDataBg(int idItem) {
   if (go->childCount() > 0 && go->GetSiblingIndex() != bgScroll->currentPage())
     go->GetChild(0)->transform()->SetLocalScale({kSmallScale, kSmallScale, 1});
   int bgUsing = 0;
-  Progress().RequestCheckBgUsing([&](int id) { bgUsing = id; });
+  Progress()->RequestCheckBgUsing([&](int id) { bgUsing = id; });
   if (entry->IdBg == bgUsing) SetBg(go->GetSiblingIndex());
 }

@@ -6,14 +6,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
+#include "game/menus/MenuProgress.h"
 #include "game/menus/PopupManager.h"
 #include "game/play/UiTweens.h"
 
 namespace {
-Norvix::QEL::GameController* Progress() {
-  return Norvix::QEL::GameController::Instance();
-}
-
 void SetTappable(engine::ui::FadingGroup* group, bool tappable) {
   if (!group) return;
   group->SetInteractable(tappable);

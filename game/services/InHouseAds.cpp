@@ -11,7 +11,7 @@ using engine::GameObject;
 using namespace play_ui;
 
 namespace {
-void Later(std::function<void()> event) {
+void LaterInFrame(std::function<void()> event) {
   if (event) gc::Async::Call(std::move(event), 0);
 }
 
@@ -32,18 +32,19 @@ InHouseAdProvider::~InHouseAdProvider() {
 }
 
 void InHouseAdProvider::Initialize() {
-  Later(events.initialized);
+  LaterInFrame(events.initialized);
 }
 
 // Our own card is always at hand: a load answers at once (next frame).
 void InHouseAdProvider::LoadInterstitial(const std::string&) {
   ready_ = true;
-  Later(events.interstitialLoaded);
+  LaterInFrame(events.interstitialLoaded);
 }
 
 void InHouseAdProvider::ShowInterstitial(const std::string&) {
   if (!ready_ || card_) {
-    if (auto failed = events.interstitialDisplayFailed) Later([failed] { failed("No ad ready"); });
+    if (auto failed = events.interstitialDisplayFailed)
+      LaterInFrame([failed] { failed("No ad ready"); });
     return;
   }
   ready_ = false;
@@ -86,7 +87,7 @@ void InHouseAdProvider::ShowInterstitial(const std::string&) {
       },
       kCloseDelay);
   card_ = root;
-  Later(events.interstitialDisplayed);
+  LaterInFrame(events.interstitialDisplayed);
 }
 
 void InHouseAdProvider::CloseInterstitial() {
@@ -94,7 +95,7 @@ void InHouseAdProvider::CloseInterstitial() {
   if (!card) return;
   engine::Destroy(card);
   card_.reset();
-  Later(events.interstitialHidden);
+  LaterInFrame(events.interstitialHidden);
 }
 
 void InHouseAdProvider::CreateBanner(const std::string&) {
@@ -118,7 +119,7 @@ void InHouseAdProvider::CreateBanner(const std::string&) {
     root->SetActive(false);
     banner_ = root;
   }
-  Later(events.bannerLoaded);
+  LaterInFrame(events.bannerLoaded);
 }
 
 void InHouseAdProvider::ShowBanner(const std::string&) {

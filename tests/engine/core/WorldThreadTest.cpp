@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Ticker : engine::Component {
+struct ThreadTicker : engine::Component {
   int updates = 0;
   int taskSteps = 0;
   float tweened = 0;
@@ -38,14 +38,14 @@ Result RunWorld(int frames, double step, uint64_t seed) {
   engine::RandomSeed(seed);
   engine::SceneManager::LoadScene("Ticking");
   app.Step();
-  auto* t = engine::FindObjectOfType<Ticker>();
+  auto* t = engine::FindObjectOfType<ThreadTicker>();
   t->StartTask(t->Count());
   engine::Tween::Value(0, 10, 2, [t](float v) { t->tweened = v; }).SetEase(engine::Ease::Linear);
   app.RunFrames(frames - 1);
   Result r;
   r.updates = t->updates;
   r.taskSteps = t->taskSteps;
-  r.found = int(engine::FindObjectsOfType<Ticker>().size());
+  r.found = int(engine::FindObjectsOfType<ThreadTicker>().size());
   r.tweened = t->tweened;
   r.time = engine::Time::time();
   r.frames = engine::Time::frameCount();
@@ -55,7 +55,7 @@ Result RunWorld(int frames, double step, uint64_t seed) {
 
 TEST(Worlds, TwoWorldsOnTwoThreadsRunIndependently) {
   engine::SceneManager::RegisterScene("Ticking", [](engine::Scene) {
-    engine::GameObject::Create("ticker")->AddComponent<Ticker>();
+    engine::GameObject::Create("ticker")->AddComponent<ThreadTicker>();
   });
   const Result aloneA = RunWorld(400, 0.25, 1);
   const Result aloneB = RunWorld(150, 0.5, 2);
@@ -95,9 +95,9 @@ TEST(Worlds, AnOlderWorldMayEndBeforeANewerOne) {
   EXPECT_EQ(engine::App::Current(), second.get());
   first.reset();
   EXPECT_EQ(engine::App::Current(), second.get());
-  engine::GameObject::Create("still here")->AddComponent<Ticker>();
+  engine::GameObject::Create("still here")->AddComponent<ThreadTicker>();
   second->RunFrames(3);
-  EXPECT_EQ(engine::FindObjectsOfType<Ticker>().size(), 1u);
+  EXPECT_EQ(engine::FindObjectsOfType<ThreadTicker>().size(), 1u);
   second.reset();
   EXPECT_EQ(engine::App::Current(), nullptr);
 }

@@ -16,7 +16,7 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<Sprite> Solid(Rgba8 c) {
+std::shared_ptr<Sprite> SolidSprite(Rgba8 c) {
   RgbaImage img;
   img.width = img.height = 8;
   img.rgba.resize(8 * 8 * 4);
@@ -55,7 +55,7 @@ class ShownFrames : public ::testing::Test {
 };
 
 TEST_F(ShownFrames, AFrameIsShownOnlyWhenThePictureChanged) {
-  SpriteRenderer* tile = Put(Solid({255, 0, 0, 255}), 0, 0);
+  SpriteRenderer* tile = Put(SolidSprite({255, 0, 0, 255}), 0, 0);
   auto* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<ui::Canvas>();
   auto* label = GameObject::Create("Clock", canvas)->AddComponent<ui::Text>();
@@ -100,7 +100,7 @@ TEST_F(ShownFrames, AFrameIsShownOnlyWhenThePictureChanged) {
 }
 
 TEST_F(ShownFrames, QuadsInARowWithOneTextureGoOutAsOneBatchInDrawingOrder) {
-  auto atlas = Solid({255, 255, 255, 255}), other = Solid({0, 0, 255, 255});
+  auto atlas = SolidSprite({255, 255, 255, 255}), other = SolidSprite({0, 0, 255, 255});
   Put(atlas, -2, 0);
   Put(atlas, -1, 1);
   Put(other, 0, 2);
@@ -124,7 +124,7 @@ TEST_F(ShownFrames, HeadlessWithoutDrawChangesShowsNothing) {
   o.display.width = 50, o.display.height = 50;
   o.audio = false;
   ASSERT_TRUE(AttachMedia(app, o));
-  Put(Solid({255, 0, 0, 255}), 0, 0);
+  Put(SolidSprite({255, 0, 0, 255}), 0, 0);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(DrawnByAFrame(), 0);
   EXPECT_EQ(Display::Get()->framesUnchanged(), 0) << "not even recorded";
 }
@@ -137,7 +137,7 @@ TEST(SpriteAtlasPack, CopiesEverySpriteIntoOneTextureWithItsEdgesAround) {
     for (int x = 0; x < 3; ++x) a.Set(x, y, {uint8_t(10 * x), uint8_t(100 + y), 7, 255});
   auto first = Sprite::Create(Texture::FromImage(a), {0.2f, 0.8f}, 50);
   first->SetBorder(1);
-  auto second = Solid({0, 0, 255, 255});
+  auto second = SolidSprite({0, 0, 255, 255});
   auto packed = SpriteAtlas::Pack({first, second}, "atlas");
   ASSERT_EQ(packed.size(), 2u);
   EXPECT_EQ(packed[0]->texture(), packed[1]->texture());
@@ -209,7 +209,8 @@ TEST(RecipeTextures, AreMadeWhenFirstNeededAndOnceForAPackOfSpritesCutFromThem) 
     RgbaImage img;
     img.width = 4, img.height = 2;
     img.rgba.resize(4 * 2 * 4);
-    for (int x = 0; x < 4; ++x) img.Set(x, 0, {uint8_t(50 * x), 9, 9, 255}), img.Set(x, 1, {1, 2, 3, 4});
+    for (int x = 0; x < 4; ++x)
+      img.Set(x, 0, {uint8_t(50 * x), 9, 9, 255}), img.Set(x, 1, {1, 2, 3, 4});
     return img;
   };
   auto t = Texture::FromRecipe(4, 2, recipe, "drawn");
@@ -219,7 +220,8 @@ TEST(RecipeTextures, AreMadeWhenFirstNeededAndOnceForAPackOfSpritesCutFromThem) 
   EXPECT_TRUE(t->hasPixels());
 
   // Two sprites cut from it: the picture is made once for the pack, and let go after.
-  auto left = Sprite::Create(t, PixelRect{0, 0, 2, 2}), right = Sprite::Create(t, PixelRect{2, 0, 2, 2});
+  auto left = Sprite::Create(t, PixelRect{0, 0, 2, 2}),
+       right = Sprite::Create(t, PixelRect{2, 0, 2, 2});
   auto packed = SpriteAtlas::Pack({left, right}, "atlas");
   ASSERT_EQ(packed.size(), 2u);
   EXPECT_EQ(made, 1);
@@ -249,7 +251,7 @@ TEST(WindowTextures, AWindowDropsAPicturesPixelsOnceTheyAreOnTheGpuHeadlessKeeps
     media.audio = false;
     ASSERT_TRUE(AttachMedia(app, media));
     GameObject::Create("Main Camera")->AddComponent<Camera>();
-    auto sprite = Solid({0, 255, 0, 255});
+    auto sprite = SolidSprite({0, 255, 0, 255});
     GameObject::Create("S")->AddComponent<SpriteRenderer>()->SetSprite(sprite);
     EXPECT_TRUE(sprite->texture()->hasPixels());
     app.Step();

@@ -39,13 +39,15 @@ TEST_F(LevelFlow, AWholeLevelEndsWithItsResultInThePlayerFile) {
 
   EXPECT_EQ(events_->lines.back(), "OnEnd");
   EXPECT_EQ(events_->Count("OnEnd"), 1);
-  EXPECT_EQ(PlayerFileText(),
-            R"({"CurrentMusicBG":1,"CurrentTileSet":3,"CurrentBackround":0,"isMusicOn":true,)"
-            R"("isAudioOn":true,"ListChapter":[{"ChapterId":1,"isCompleted":false,"lastMapPlayed":5}],)"
-            R"("listLevel":[{"MapId":9001,"Time":5.0,"Star":3}]})");
+  EXPECT_EQ(
+      PlayerFileText(),
+      R"({"CurrentMusicBG":1,"CurrentTileSet":3,"CurrentBackround":0,"isMusicOn":true,)"
+      R"("isAudioOn":true,"ListChapter":[{"ChapterId":1,"isCompleted":false,"lastMapPlayed":5}],)"
+      R"("listLevel":[{"MapId":9001,"Time":5.0,"Star":3}]})");
   const auto lines = AnalyticsLines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NE(lines[0].find(R"("event":"level_start","params":{"level_name":"Alpha_9001"})"), std::string::npos);
+  EXPECT_NE(lines[0].find(R"("event":"level_start","params":{"level_name":"Alpha_9001"})"),
+            std::string::npos);
   EXPECT_NE(lines[1].find(R"("event":"level_end","params":{"level_name":"Alpha_9001","star":"3"})"),
             std::string::npos);
 }
@@ -62,7 +64,9 @@ struct AdCase {
   bool ad;
   int after;
 };
-void PrintTo(const AdCase& c, std::ostream* os) { *os << c.story; }
+void PrintTo(const AdCase& c, std::ostream* os) {
+  *os << c.story;
+}
 
 class InterstitialCount : public LevelFlow, public ::testing::WithParamInterface<AdCase> {};
 
@@ -98,18 +102,20 @@ TEST_F(LevelFlow, TheLevelLoadsOnALaterFrame) {
   ASSERT_TRUE(app_->RunUntil([&] { return events_->Count("InitMap(9001") == 1; }, 60));
 }
 
-struct NextCase {
+struct NextLevelCase {
   const char* story;
   int from;
   int expected;  // 0: nothing is loaded
   int chapterAfter;
 };
-void PrintTo(const NextCase& c, std::ostream* os) { *os << c.story; }
+void PrintTo(const NextLevelCase& c, std::ostream* os) {
+  *os << c.story;
+}
 
-class NextLevel : public LevelFlow, public ::testing::WithParamInterface<NextCase> {};
+class NextLevel : public LevelFlow, public ::testing::WithParamInterface<NextLevelCase> {};
 
 TEST_P(NextLevel, FollowsTheOrderOfPlayAcrossChapters) {
-  const NextCase& c = GetParam();
+  const NextLevelCase& c = GetParam();
   UseChapters(kChapters, GameConfig::Instance()->getGroupWithMapId(c.from)->Id);
   LoadLevel(c.from);
   events_->Clear();
@@ -128,9 +134,9 @@ TEST_P(NextLevel, FollowsTheOrderOfPlayAcrossChapters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NextLevel,
-    ::testing::Values(NextCase{"inside a chapter", 9001, 9002, 1},
-                      NextCase{"past a chapter's last level", 9002, 9003, 2},
-                      NextCase{"the last level of the last chapter", 9004, 0, 2}));
+    ::testing::Values(NextLevelCase{"inside a chapter", 9001, 9002, 1},
+                      NextLevelCase{"past a chapter's last level", 9002, 9003, 2},
+                      NextLevelCase{"the last level of the last chapter", 9004, 0, 2}));
 
 TEST_F(LevelFlow, AMissingLayoutSendsTheMenusBackAndLaterLoadsWork) {
   control().NotifyLoadMap(9999);
@@ -231,13 +237,16 @@ TEST_F(LevelFlow, LookChangesAreStoredThenAnnounced) {
   control().NotifyBgChanged(4);
   control().NotifyTilesetChanged(2);
   PlayerServices::Instance()->CurrentAudioIndex(2);
-  EXPECT_EQ(events_->lines, (std::vector<std::string>{"OnBgChanged", "OnTilesetChanged", "OnBGMusicChanged"}));
+  EXPECT_EQ(events_->lines,
+            (std::vector<std::string>{"OnBgChanged", "OnTilesetChanged", "OnBGMusicChanged"}));
   const std::string file = PlayerFileText();
-  EXPECT_NE(file.find(R"("CurrentMusicBG":2,"CurrentTileSet":2,"CurrentBackround":4)"), std::string::npos);
+  EXPECT_NE(file.find(R"("CurrentMusicBG":2,"CurrentTileSet":2,"CurrentBackround":4)"),
+            std::string::npos);
 }
 
 TEST_F(LevelFlow, TheToolsScenesOpenAndTheirLevelFollowsHalfASecondLater) {
-  for (const char* name : {"SampleScene", "Tools", "AI"}) engine::SceneManager::RegisterScene(name, [](engine::Scene) {});
+  for (const char* name : {"SampleScene", "Tools", "AI"})
+    engine::SceneManager::RegisterScene(name, [](engine::Scene) {});
 
   control().PlayGame(9002);
   EXPECT_EQ(control().lastEditMap, 9002);

@@ -8,17 +8,20 @@
 #include "game/util/ApiSingleton.h"
 #include "game/util/MonoSingleton.h"
 
-namespace Norvix::QEL {
+// A singleton of its own under the level model's short name, as the log
+// lines show it; not in Norvix::QEL, where the real model would be a second
+// definition of the same class in this program.
+namespace singleton_test {
 class GameModel : public MonoSingleton<GameModel> {
  public:
   int inits = 0;
 };
-}  // namespace Norvix::QEL
+}  // namespace singleton_test
 
 namespace {
 
 using engine::GameObject;
-using Norvix::QEL::GameModel;
+using singleton_test::GameModel;
 
 class Counter : public ApiSingleton<Counter> {
  public:
