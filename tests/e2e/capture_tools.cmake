@@ -22,6 +22,7 @@ set(capture_bad_input
   "capture|no_out"
   "capture|missing_chapter_folder|${capture_out}/x|${capture_out}/none"
   "capture|missing_layouts|${capture_out}/x|--layouts|${capture_out}/none"
+  "capture|tileset_without_pictures|${capture_out}/x|--tileset|${CMAKE_SOURCE_DIR}/assets"
   "export-winrates|no_base"
   "export-winrates|two_bases|${capture_out}|${capture_out}"
   "import-winrates|no_base"
