@@ -1,14 +1,14 @@
 // mahjong-tools capture: the level pictures, captured from the level
 // editor's view.
 //
-//   mahjong-tools capture OUT_DIR [CHAPTER_DIR...] [--chapters TABLE] [--layouts DIR]
-//                         [--tileset DIR] [--data-dir D] [--json]
+//   mahjong-tools capture OUT_DIR [CHAPTER_DIR...] [--chapters TABLE] [--chapter NAME]
+//                         [--layouts DIR] [--tileset DIR] [--data-dir D] [--json]
 //
 // Every level of every chapter is shown in the editor's view on a headless
 // 128 x 128 display, framed, and saved as OUT_DIR/MiniMap/<chapter>/<id>.png
 // with a transparent background. Chapters: each CHAPTER_DIR (named by its
 // folder, its levels its map_<id>.json files by id), else the chapter
-// table TABLE (default: the game's own). Layouts: the CHAPTER_DIR, else
+// table TABLE (default: the game's own), or only its chapter NAME. Layouts: the CHAPTER_DIR, else
 // DIR/map_<id>.json, else the chapters' content packs. Tiles: the set whose
 // pictures are in --tileset DIR, else the player's from the content packs;
 // with all three given nothing comes from the packs, which is how the build
@@ -39,8 +39,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* kUsage =
-    "usage: mahjong-tools capture OUT_DIR [CHAPTER_DIR...] [--chapters TABLE] [--layouts DIR]\n"
-    "                             [--tileset DIR] [--data-dir D] [--json]\n"
+    "usage: mahjong-tools capture OUT_DIR [CHAPTER_DIR...] [--chapters TABLE] [--chapter NAME]\n"
+    "                             [--layouts DIR] [--tileset DIR] [--data-dir D] [--json]\n"
     "\n"
     "Shows every level of every chapter in the level editor's view on a headless\n"
     "128x128 display, frames it and saves OUT_DIR/MiniMap/<chapter>/<level id>.png,\n"
@@ -49,6 +49,7 @@ const char* kUsage =
     "                    files in it, by id\n"
     "  --chapters TABLE  without CHAPTER_DIR: the chapter table (tab-separated, names on\n"
     "                    the first line, map ids below); default: the game's own\n"
+    "  --chapter NAME    only the table's chapter NAME\n"
     "  --layouts DIR     the table's layouts as DIR/map_<id>.json; default: the\n"
     "                    chapters' content packs\n"
     "  --tileset DIR     the tiles: the pictures Base.png, face_0.png, ... (and look.json)\n"
@@ -78,7 +79,7 @@ std::shared_ptr<GroupData> ChapterOfFolder(const fs::path& dir) {
 }
 
 int CaptureCommand(const std::vector<std::string>& argv) {
-  tools::Args args(argv, {"chapters", "layouts", "tileset", "data-dir"}, {"json"});
+  tools::Args args(argv, {"chapters", "chapter", "layouts", "tileset", "data-dir"}, {"json"});
   if (args.Flag("help")) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -108,6 +109,13 @@ int CaptureCommand(const std::vector<std::string>& argv) {
     }
     chapters = GameConfig::ReadGroups(table);
     if (chapters.empty()) return tools::UsageError("capture", "the chapter table lists no chapter");
+    if (auto only = args.Value("chapter")) {
+      std::erase_if(chapters, [&](const auto& c) { return c->GroupName != *only; });
+      if (chapters.empty())
+        return tools::UsageError("capture", "the chapter table has no chapter '" + *only + "'");
+    }
+  } else if (args.Value("chapter")) {
+    return tools::UsageError("capture", "--chapter picks from the table, not from CHAPTER_DIRs");
   }
   const auto layouts = args.Value("layouts");
   if (layouts && !fs::is_directory(*layouts, ec))

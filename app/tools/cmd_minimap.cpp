@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* kUsage =
-    "usage: mahjong-tools minimap PICTURE_DIR CHAPTERS.tsv OUT_DIR [--json]\n"
+    "usage: mahjong-tools minimap PICTURE_DIR CHAPTERS.tsv OUT_DIR [--chapter NAME] [--json]\n"
     "\n"
     "For every chapter of the chapter table, takes the picture of each of its levels,\n"
     "PICTURE_DIR/<chapter>/<id>.png (the MiniMap folder `mahjong-tools capture` writes),\n"
@@ -28,7 +28,9 @@ const char* kUsage =
     "and minimap.atlas.json (one sprite per level, named by its map id), then\n"
     "OUT_DIR/minimaps.json listing what was written. A level without a picture is\n"
     "left out with a warning.\n"
-    "  --json    print the list on stdout too\n";
+    "  --chapter NAME  only the table's chapter NAME, and no minimaps.json (runs for\n"
+    "                  several chapters side by side share OUT_DIR)\n"
+    "  --json          print the list on stdout too\n";
 
 struct ChapterRow {
   std::string name;
@@ -51,7 +53,7 @@ struct Summary {
 };
 
 int Minimap(const std::vector<std::string>& argv) {
-  tools::Args args(argv, {}, {"json"});
+  tools::Args args(argv, {"chapter"}, {"json"});
   if (args.Flag("help")) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -66,8 +68,14 @@ int Minimap(const std::vector<std::string>& argv) {
   std::string table;
   if (!engine::platform::ReadFile(args.positional()[1], table))
     return tools::UsageError("minimap", "cannot read '" + args.positional()[1] + "'");
-  const auto chapters = GameConfig::ReadGroups(table);
+  auto chapters = GameConfig::ReadGroups(table);
   if (chapters.empty()) return tools::UsageError("minimap", "the chapter table lists no chapter");
+  const auto only = args.Value("chapter");
+  if (only) {
+    std::erase_if(chapters, [&](const auto& c) { return c->GroupName != *only; });
+    if (chapters.empty())
+      return tools::UsageError("minimap", "the chapter table has no chapter '" + *only + "'");
+  }
 
   Summary summary;
   tools::Progress progress("minimap", int64_t(chapters.size()));
@@ -108,7 +116,7 @@ int Minimap(const std::vector<std::string>& argv) {
   }
   progress.Finish();
   const std::string json = engine::serial::ToJson(summary);
-  if (!engine::platform::WriteFileAtomic(out / "minimaps.json", json + "\n"))
+  if (!only && !engine::platform::WriteFileAtomic(out / "minimaps.json", json + "\n"))
     return tools::UsageError("minimap", "cannot write " + (out / "minimaps.json").string());
   if (args.Flag("json")) std::printf("%s\n", json.c_str());
   return 0;

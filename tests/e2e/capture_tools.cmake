@@ -23,6 +23,8 @@ set(capture_bad_input
   "capture|missing_chapter_folder|${capture_out}/x|${capture_out}/none"
   "capture|missing_layouts|${capture_out}/x|--layouts|${capture_out}/none"
   "capture|tileset_without_pictures|${capture_out}/x|--tileset|${CMAKE_SOURCE_DIR}/assets"
+  "capture|unknown_chapter|${capture_out}/x|--chapters|${CMAKE_SOURCE_DIR}/assets/groupconfig.tsv|--chapter|Nowhere"
+  "capture|chapter_of_a_folder|${capture_out}/x|${CMAKE_SOURCE_DIR}/assets/layouts|--chapter|layouts"
   "export-winrates|no_base"
   "export-winrates|two_bases|${capture_out}|${capture_out}"
   "import-winrates|no_base"

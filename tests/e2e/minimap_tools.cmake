@@ -15,5 +15,6 @@ set(minimap_bad_input
   "minimap|no_arguments"
   "minimap|missing_pictures|${minimap_out}/none|${CMAKE_SOURCE_DIR}/assets/groupconfig.tsv|${minimap_out}"
   "minimap|missing_table|${minimap_pictures}|${minimap_out}/none.tsv|${minimap_out}"
-  "minimap|escaping_chapter|${minimap_pictures}|${minimap_out}-tables/escaping.tsv|${minimap_out}")
+  "minimap|escaping_chapter|${minimap_pictures}|${minimap_out}-tables/escaping.tsv|${minimap_out}"
+  "minimap|unknown_chapter|${minimap_pictures}|${CMAKE_SOURCE_DIR}/assets/groupconfig.tsv|${minimap_out}|--chapter|Nowhere")
 add_tool_usage_error_tests(${minimap_bad_input})
