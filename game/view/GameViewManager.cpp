@@ -262,9 +262,10 @@ void GameViewManager::ReleaseView(engine::GameObject* go) {
 }
 
 void GameViewManager::HideIdleViews() {
-  idleShown_ = false;
   Norvix::QEL::PoolManager* p = pool.get();
   Norvix::QEL::PoolManager::ZvkPrefabPool* copies = p ? p->pool.get() : nullptr;
+  // A pool that has not made its copies yet is looked at again next frame.
+  idleShown_ = copies && !copies->AreAllPrefabPoolsPrepared();
   if (!copies) return;
   const auto id = copies->GetPool(p->cardPrefab.name);
   if (!id) return;
