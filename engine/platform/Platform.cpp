@@ -188,13 +188,13 @@ void AppendFile::Close() {
 }
 
 bool AppendFile::Append(const fs::path& path, std::string_view text, uint64_t maxBytes) {
-  struct stat open {}, named {};
+  struct stat held {}, named {};
   // The open file must still be the one the path names: deleted or rotated
   // away, it would swallow what is written to it.
-  const bool same = fd_ >= 0 && path_ == path && ::fstat(fd_, &open) == 0 && open.st_nlink > 0 &&
-                    ::stat(path.c_str(), &named) == 0 && named.st_ino == open.st_ino &&
-                    named.st_dev == open.st_dev;
-  if (!same || uint64_t(open.st_size) >= maxBytes) {
+  const bool same = fd_ >= 0 && path_ == path && ::fstat(fd_, &held) == 0 && held.st_nlink > 0 &&
+                    ::stat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+                    named.st_dev == held.st_dev;
+  if (!same || uint64_t(held.st_size) >= maxBytes) {
     RotateFile(path, maxBytes);
     if (!Open(path)) return false;
   }

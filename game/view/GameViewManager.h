@@ -140,7 +140,7 @@ class GameViewManager : public MonoSingleton<GameViewManager> {
   void Unsubscribe();
   void BuildViews(const CardList& list);
   void ReleaseView(engine::GameObject* go);  // back to the pool, or destroyed
-  void HideIdleViews();                       // the pool's free views, switched off
+  void HideIdleViews();                      // the pool's free views, switched off
   static Norvix::QEL::PoolManager* MakeTileViewPool(engine::GameObject* parent,
                                                     engine::Template cardView);
   void FitCamera(engine::Vec3 target, float halfHeight, bool showAnim);
@@ -153,6 +153,6 @@ class GameViewManager : public MonoSingleton<GameViewManager> {
   engine::EventToken clickToken_;
   std::vector<engine::TaskHandle> sortTasks_;  // slides may overlap (a shuffle during the opening)
   bool subscribed_ = false;
-  bool idleShown_ = true;  // free views may still be enabled (off the board)
+  bool idleShown_ = true;                 // free views may still be enabled (off the board)
   std::pair<int, int> fittedSize_{0, 0};  // the display size the camera was last fitted for
 };

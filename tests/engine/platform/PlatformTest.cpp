@@ -119,17 +119,13 @@ TEST(AppendFile, EachLineLandsInTheFileThePathNamesNow) {
   const Case cases[] = {
       {"nothing", [](const fs::path&, const fs::path&) {}, "a\nb\n", ""},
       {"deleted", [](const fs::path& f, const fs::path&) { fs::remove(f); }, "b\n", ""},
-      {"moved away",
-       [](const fs::path& f, const fs::path& o) { fs::rename(f, o); },
-       "b\n",
-       "a\n"},
+      {"moved away", [](const fs::path& f, const fs::path& o) { fs::rename(f, o); }, "b\n", "a\n"},
       {"replaced",
        [](const fs::path& f, const fs::path&) {
          fs::remove(f);
          WriteAll(f, "new\n");
        },
-       "new\nb\n",
-       ""},
+       "new\nb\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);

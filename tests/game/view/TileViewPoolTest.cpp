@@ -58,11 +58,16 @@ class TileViewPool : public ViewTest {
     std::map<int, Look> out;
     for (auto& [id, view] : board().cardViews) {
       engine::Transform* t = view->transform();
-      Look look{t->localPosition(), t->localRotation(), t->localScale(), view->gameObject()->name(),
-                view->gameObject()->activeInHierarchy(), false, !view->hintAnim->playing().empty(),
-                {}};
       auto data = control().getCardData(id);
-      look.faceMatchesDeal = data && view->view->sprite() == board().currentTileSet->Face(data->index);
+      Look look;
+      look.local = t->localPosition();
+      look.rotation = t->localRotation();
+      look.scale = t->localScale();
+      look.name = view->gameObject()->name();
+      look.shown = view->gameObject()->activeInHierarchy();
+      look.faceMatchesDeal =
+          data && view->view->sprite() == board().currentTileSet->Face(data->index);
+      look.hintPlaying = !view->hintAnim->playing().empty();
       for (auto* r : view->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true))
         look.parts[r->gameObject()->name()] = {r->sortingLayerName(), r->sortingOrder(),
                                                r->transform()->position(), r->color(),
