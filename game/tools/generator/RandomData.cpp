@@ -431,15 +431,11 @@ engine::Task RandomData::Request(RandomMapData r) {
     co_await RunTestLowLevel(map, a.kept->testSeed);
     if (rest_.valid()) {
       // The editor shows this layout until the next is kept: its picture now.
-      engine::Display* display = engine::Display::Get();
-      capturing_ = true;
-      engine::RgbaImage picture = display ? display->Capture() : engine::RgbaImage{};
-      capturing_ = false;
       deferred_.push_back({r.LevelID, number, winCount, loseCount, testSeed_,
-                           std::make_shared<MapData>(*curMapData), std::move(picture),
+                           std::make_shared<MapData>(*curMapData), CapturePicture(),
                            std::move(rest_)});
     } else {
-      Save(r.LevelID, number, *curMapData, winCount, loseCount, testSeed_, std::nullopt);
+      Save(r.LevelID, number, *curMapData, winCount, loseCount, testSeed_, CapturePicture());
     }
     co_await engine::NextFrame();
     co_await engine::WaitForSeconds(0.1f);
@@ -450,7 +446,7 @@ engine::Task RandomData::Request(RandomMapData r) {
 }
 
 void RandomData::Save(int levelId, int number, const MapData& map, int wins, int losses,
-                      uint64_t testSeed, std::optional<engine::RgbaImage> picture) {
+                      uint64_t testSeed, std::shared_future<std::string> picture) {
   Accepted a{levelId, number, wins, losses, TestCount, testSeed, {}};
   a.base = outFolder / std::to_string(levelId) /
            BaseName(WinPercentName(wins, TestCount), levelId, number);
@@ -459,19 +455,14 @@ void RandomData::Save(int levelId, int number, const MapData& map, int wins, int
                        return engine::platform::WriteFileAtomic(layout, text);
                      })});
   const fs::path file = a.base.string() + ".png";
-  engine::Display* display = engine::Display::Get();
-  if (!picture && display) {
-    capturing_ = true;
-    picture = display->Capture();
-    capturing_ = false;
-  }
-  if (!picture || picture->empty()) {
+  if (!picture.valid()) {
     problems.push_back("cannot write " + file.string() + ": no display");
     engine::LogError(problems.back());
   } else {
-    writes_.push_back({file, std::async(std::launch::async, [image = std::move(*picture), file] {
-                           return engine::SavePng(image, file);
-                         })});
+    writes_.push_back({file, std::async(std::launch::async, [picture, file] {
+                         const std::string& bytes = picture.get();
+                         return !bytes.empty() && engine::platform::WriteFileAtomic(file, bytes);
+                       })});
   }
   accepted.push_back(a);
 }
@@ -496,6 +487,18 @@ void RandomData::SaveDeferred(Deferred& d) {
   const WinRateResult rest = d.rest.get();
   Save(d.LevelID, d.number, *d.map, d.wins + rest.wins, d.losses + rest.losses, d.testSeed,
        std::move(d.picture));
+}
+
+std::shared_future<std::string> RandomData::CapturePicture() {
+  engine::Display* display = engine::Display::Get();
+  if (!display) return {};
+  capturing_ = true;
+  engine::RgbaImage image = display->Capture();
+  capturing_ = false;
+  if (image.empty()) return {};
+  return std::async(std::launch::async, [image = std::move(image)] {
+           return engine::EncodePng(image);
+         }).share();
 }
 
 void RandomData::FinishWrites() {

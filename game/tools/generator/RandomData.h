@@ -8,10 +8,12 @@
 //
 // Every draw of the candidates comes from the generator's own source,
 // seeded with `seed`, and test game g of a layout from a seed of its own
-// (drawn from that source), so a run gives the same layouts and win rates
-// whoever plays the games: this world, or worker worlds (startRest, set by
-// `mahjong-tools generate`, which plays them while the run goes on to its
-// next candidates and names the files once the counts are in).
+// (drawn from that source). No draw depends on a test, so a run gives the
+// same layouts and win rates whoever makes the candidates and plays the
+// games: this world, or (`mahjong-tools generate`: candidatesAhead and
+// startRest) a thread that makes them ahead of the run and starts each
+// kept layout's test in worker worlds at once, while this world shows and
+// pictures the layouts in order and names the files once the counts are in.
 #pragma once
 
 #include <cstdint>
@@ -154,16 +156,18 @@ class RandomData : public engine::Component {
     int LevelID = 0, number = 0, wins = 0, losses = 0;  // of the games played here
     uint64_t testSeed = 0;
     std::shared_ptr<MapData> map;
-    engine::RgbaImage picture;
+    std::shared_future<std::string> picture;  // PNG bytes, being encoded; empty: no display
     std::future<WinRateResult> rest;
   };
   void Save(int levelId, int number, const MapData& map, int wins, int losses, uint64_t testSeed,
-            std::optional<engine::RgbaImage> picture);
+            std::shared_future<std::string> picture);
   void SaveTested();      // saves the layouts whose tests are done, up to the first that is not
   void FinishDeferred();  // waits for the tests still being played and saves their layouts
   void SaveDeferred(Deferred& d);
 
   void FinishWrites();  // waits for the files being written
+  // The screen now, encoded as PNG on another thread.
+  std::shared_future<std::string> CapturePicture();
 
   engine::Random random_;
   uint64_t testSeed_ = 0;  // of the last test
