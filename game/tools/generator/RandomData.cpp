@@ -371,6 +371,9 @@ class RandomData::Ahead {
               ready_.notify_one();
             }
           }
+          std::lock_guard lock(mutex_);
+          done_ = true;
+          ready_.notify_one();
         }) {}
   ~Ahead() {
     {
@@ -379,9 +382,12 @@ class RandomData::Ahead {
     }
     thread_.join();
   }
+  // The next attempt; past the last one (the run's settings changed while
+  // it ran) an attempt that got nothing.
   AttemptResult Next() {
     std::unique_lock lock(mutex_);
-    ready_.wait(lock, [this] { return !made_.empty(); });
+    ready_.wait(lock, [this] { return done_ || !made_.empty(); });
+    if (made_.empty()) return {};
     AttemptResult a = std::move(made_.front());
     made_.pop_front();
     return a;
@@ -391,7 +397,7 @@ class RandomData::Ahead {
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<AttemptResult> made_;
-  bool stop_ = false;
+  bool stop_ = false, done_ = false;
   std::thread thread_;  // last: it starts once the rest is made
 };
 
