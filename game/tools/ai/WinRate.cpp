@@ -1,6 +1,7 @@
 #include "game/tools/ai/WinRate.h"
 
 #include <algorithm>
+#include <climits>
 #include <thread>
 #include <vector>
 
@@ -33,19 +34,25 @@ struct alignas(64) WorkerResult {
   WinRateResult result;
 };
 
-void PlayWorker(const WinRateOptions& options, Dealer& dealer, WorkerResult& out,
-                std::atomic<int>* done) {
-  engine::SetLogEcho(false);
-  engine::App app(engine::AppOptions::Headless());
+// Makes this thread's world (just opened) one for tool games, with the
+// automatic player in it.
+AIManager* OpenToolWorld(const std::string& groupConfig) {
   PlayerServices::Instance()->KeepInMemoryOnly(true);
   PlayerPrefs::UseMemoryStore(true);
   PlayerPrefs::SetInt(PlayerPrefs::Keys::DoneTutorial, 1);  // a tool world is never a first run
   Analytics::SetFileOutput(false);
-  GameConfig::Instance()->Init(options.groupConfig);
-  CurrentChapter::Set(GameConfig::Instance()->getGroupWithMapId(options.mapId));
-
+  GameConfig::Instance()->Init(groupConfig);
   auto* ai = engine::GameObject::Create("AIManager")->AddComponent<AIManager>();
   ai->speed = 1.0f;
+  return ai;
+}
+
+void PlayWorker(const WinRateOptions& options, Dealer& dealer, WorkerResult& out,
+                std::atomic<int>* done) {
+  engine::SetLogEcho(false);
+  engine::App app(engine::AppOptions::Headless());
+  AIManager* ai = OpenToolWorld(options.groupConfig);
+  CurrentChapter::Set(GameConfig::Instance()->getGroupWithMapId(options.mapId));
   ai->ipLevel = std::to_string(options.mapId);
   ai->RunCount = std::to_string(dealer.games);  // at most; the dealer ends it sooner
   ai->toolLayout = options.layout;
@@ -94,4 +101,154 @@ WinRateResult RunWinRate(const WinRateOptions& options, std::atomic<int>* done) 
     total.stuck = total.stuck || r.result.stuck;
   }
   return total;
+}
+
+// The pool ------------------------------------------------------------------------------
+
+namespace {
+
+// The steps a first game of a layout is dealt, read from the board as the
+// generator's test reads them.
+struct StepRecorder {
+  std::vector<MapPosition> positions;
+  void initMap(int /*mapId*/, const CardList& lstcard) {
+    positions.clear();
+    for (const auto& c : lstcard)
+      positions.emplace_back(c->position.x, c->position.y, c->layer, c->viewIndex);
+  }
+};
+
+// Deals `layout` in this world as game 0 of a batch seeded with `seed`
+// deals it, with the player deaf to the load; the layout with those steps.
+std::shared_ptr<MapData> DealSteps(AIManager& ai, const MapData& layout, uint64_t seed) {
+  auto dealt = std::make_shared<MapData>(layout);
+  StepRecorder recorder;
+  GameControl* control = GameControl::Instance();
+  ai.UnRegisterEvent();
+  control->InitMap.Add(&recorder, &StepRecorder::initMap);
+  engine::Random::Current().Seed(WinRateGameSeed(seed, 0));
+  control->NotifyLoadMap(std::make_shared<MapData>(layout), true);
+  control->InitMap.Remove(&recorder, &StepRecorder::initMap);
+  ai.RegisterEvent();
+  dealt->Positions = std::move(recorder.positions);
+  return dealt;
+}
+
+}  // namespace
+
+struct WinRatePool::Batch {
+  WinRateOptions options;
+  std::once_flag dealt;  // options.layout is given its steps once, by the first world to play it
+  int next = 0;  // the next game to hand out, under the pool's lock
+  std::atomic<int> left{0};  // games handed out or not that have not ended
+  std::atomic<int> wins{0}, losses{0};
+  std::atomic<bool> failed{false};
+  std::promise<WinRateResult> result;
+
+  void Ended(int w, int l, bool loadFailed) {
+    wins.fetch_add(w, std::memory_order_relaxed);
+    losses.fetch_add(l, std::memory_order_relaxed);
+    if (loadFailed) failed = true;
+    if (left.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    WinRateResult r;
+    r.games = options.games - std::clamp(options.firstGame, 0, options.games);
+    r.wins = wins;
+    r.losses = losses;
+    r.ok = !failed;
+    result.set_value(r);
+  }
+};
+
+WinRatePool::WinRatePool(int threads, std::string groupConfig)
+    : groupConfig_(std::move(groupConfig)) {
+  const int n = std::max(threads, 1);
+  workers_.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+WinRatePool::~WinRatePool() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  wake_.notify_all();
+  for (auto& w : workers_) w.join();
+}
+
+std::future<WinRateResult> WinRatePool::Push(const WinRateOptions& options) {
+  auto batch = std::make_shared<Batch>();
+  batch->options = options;
+  const int games = std::max(0, options.games);
+  batch->options.games = games;
+  batch->next = std::clamp(options.firstGame, 0, games);
+  batch->left = games - batch->next;
+  auto future = batch->result.get_future();
+  if (batch->left == 0 || !options.layout) {
+    WinRateResult none;
+    none.ok = options.layout != nullptr;
+    batch->result.set_value(none);
+    return future;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    batches_.push_back(std::move(batch));
+  }
+  wake_.notify_all();
+  return future;
+}
+
+std::optional<WinRatePool::Game> WinRatePool::Take() {
+  std::unique_lock lock(mutex_);
+  wake_.wait(lock, [this] { return closed_ || !batches_.empty(); });
+  if (batches_.empty()) return std::nullopt;
+  Game g{batches_.front(), batches_.front()->next++};
+  if (g.batch->next >= g.batch->options.games) batches_.pop_front();
+  return g;
+}
+
+void WinRatePool::Work() {
+  engine::SetLogEcho(false);
+  engine::App app(engine::AppOptions::Headless());
+  AIManager* ai = OpenToolWorld(groupConfig_);
+  // One endless batch of the player; before each game it takes the pool's
+  // next game and credits the one just ended to that game's batch.
+  ai->RunCount = std::to_string(INT_MAX);
+  ai->ipLevel = std::to_string(0);  // every game is dealt from its batch's layout
+  std::optional<Game> current;
+  int mapId = INT_MIN;
+  int wins = 0, losses = 0;  // the player's counts when the current game began
+  auto credit = [&](bool loadFailed) {
+    if (!current) return;
+    current->batch->Ended(ai->winCount - wins, ai->loseCount - losses, loadFailed);
+    wins = ai->winCount;
+    losses = ai->loseCount;
+    current.reset();
+  };
+  ai->beforeGame = [&](int pass) {
+    if (pass > 0) credit(false);
+    current = Take();
+    if (!current) return false;
+    Batch& batch = *current->batch;
+    if (batch.options.mapId != mapId) {
+      mapId = batch.options.mapId;
+      CurrentChapter::Set(GameConfig::Instance()->getGroupWithMapId(mapId));
+    }
+    if (batch.options.dealSteps)
+      std::call_once(batch.dealt, [&] {
+        batch.options.layout = DealSteps(*ai, *batch.options.layout, batch.options.seed);
+      });
+    const WinRateOptions& o = batch.options;
+    ai->toolLayout = o.layout;
+    engine::Random::Current().Seed(WinRateGameSeed(o.seed, current->index));
+    return true;
+  };
+  for (;;) {
+    wins = losses = 0;  // a batch of the player starts from nothing
+    ai->StartBatch(false);
+    app.RunUntil([ai] { return !ai->running(); }, int64_t(1) << 40);
+    if (!current) break;  // the pool has ended
+    // The player stopped on a board that could not be loaded: that game
+    // ends as neither, and the player starts again with the next one.
+    credit(true);
+  }
 }

@@ -10,10 +10,17 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "game/board/MapData.h"
 
@@ -29,6 +36,10 @@ struct WinRateOptions {
   // layout, dealt with the tools' load.
   int mapId = 0;
   std::shared_ptr<MapData> layout;
+  // The layout's steps are first dealt as the tools' load deals a first
+  // game (from its ViewUnlockPercents, with the seed of game 0); the
+  // games then start from those steps. WinRatePool only.
+  bool dealSteps = false;
   // The chapter table the worlds read (the level's chapter becomes the
   // current chapter, as if chosen in the menus).
   std::string groupConfig;
@@ -55,3 +66,39 @@ uint64_t WinRateGameSeed(uint64_t seed, int64_t index);
 // Runs the batch; `done` (when given) is raised from the workers as games
 // finish, with the number of games finished so far.
 WinRateResult RunWinRate(const WinRateOptions& options, std::atomic<int>* done = nullptr);
+
+// Worker worlds that live as long as the pool and play the games of every
+// batch pushed to them, in the order pushed: a run that tests one layout
+// after another (the generator) builds its worlds once, and a worker that
+// is done with one batch's games takes the next batch's at once instead of
+// waiting for the slowest world of the first. Each game keeps the seed of
+// its index within its batch, so the counts equal RunWinRate's.
+class WinRatePool {
+ public:
+  WinRatePool(int threads, std::string groupConfig = {});
+  ~WinRatePool();  // plays what was pushed, then ends the worlds
+  WinRatePool(const WinRatePool&) = delete;
+  WinRatePool& operator=(const WinRatePool&) = delete;
+
+  // Games options.firstGame to options.games - 1 of options.layout, with
+  // random pairs, as if level options.mapId; options.threads and
+  // groupConfig are the pool's.
+  std::future<WinRateResult> Push(const WinRateOptions& options);
+
+  struct Batch;
+  struct Game {
+    std::shared_ptr<Batch> batch;
+    int index = 0;
+  };
+
+ private:
+  std::optional<Game> Take();  // blocks until a game or the end comes
+  void Work();
+
+  std::string groupConfig_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<Batch>> batches_;  // with games not yet handed out
+  bool closed_ = false;
+  std::vector<std::thread> workers_;
+};

@@ -104,6 +104,8 @@ void EditorPanels::Awake() {
     pass_ = d->AddPass(kDrawOrder, [self](engine::Display&) {
       EditorPanels* p = self.get();
       if (!p || !p->rendererReady_) return;
+      // The generator's pictures show the board alone, as the level pictures do.
+      if (const RandomData* g = p->generator.get(); g && g->capturing()) return;
       ImGui::SetCurrentContext(p->context_);
       if (ImDrawData* data = ImGui::GetDrawData()) ImGui_ImplSDLRenderer_RenderDrawData(data);
     });

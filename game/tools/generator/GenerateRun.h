@@ -1,8 +1,8 @@
 // The layout generator for production runs (`mahjong-tools generate`): the
-// tools scene headless, with its generator driven exactly as its button
-// drives it, but with each layout's test games after the first played in
-// worker worlds on every thread asked for. Same seed, same layouts and win
-// rates as the scene.
+// tools scene headless, with its generator driven as its button drives it,
+// but with the candidates made ahead on a thread of their own and each
+// layout's test games after the first played in worker worlds on every
+// thread asked for. Same seed, same layouts and win rates as the scene.
 #pragma once
 
 #include <cstdint>

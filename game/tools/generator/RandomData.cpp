@@ -1,8 +1,13 @@
 #include "game/tools/generator/RandomData.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -304,16 +309,105 @@ engine::Task RandomData::RandomMap() {
   }
   const auto requests = ReadRequests(text, problems);
   for (const auto& p : problems) engine::LogWarning(tableFile.filename().string() + " " + p);
+  if (candidatesAhead)
+    ahead_ = std::make_unique<Ahead>(*this, requests);
   for (const RandomMapData& r : requests) co_await Request(r);
-  FinishPictures();
+  ahead_.reset();
+  FinishWrites();
   engine::Log("RandomData: " + std::to_string(accepted.size()) + " layouts from " +
               std::to_string(attempts) + " attempts");
 }
 
+RandomData::AttemptResult RandomData::Attempt(RandomMapData& r, engine::Random& random) {
+  AttemptResult a;
+  engine::Log("========");
+  auto result = GenerateMap(r, kCandidatesPerAttempt, random);
+  a.gotCandidate = result.has_value();
+  if (!result) return a;
+  std::vector<MapPosition> positions = SymmetryData(std::move(*result), r, random);
+  if (!CheckCandidate(positions, r).empty()) return a;
+  Kept k;
+  k.positions = std::move(positions);
+  k.percents.reserve(100);
+  for (int i = 0; i < 100; ++i) k.percents.push_back(random.Range(20, 101));
+  // The test's games draw from seeds of their own, so that whoever plays
+  // them deals and moves alike. Below 2^62, so that it can be given back
+  // as a command-line seed.
+  k.testSeed = random.NextU64() >> 2;
+  a.kept = std::move(k);
+  return a;
+}
+
+// The attempts of a whole run, made on a thread of their own ahead of the
+// run, which takes them in order. Nothing they draw depends on the tests.
+class RandomData::Ahead {
+ public:
+  Ahead(const RandomData& run, std::vector<RandomMapData> requests)
+      : thread_([this, requests = std::move(requests), seed = run.seed,
+                 retryCount = run.RetryCount, acceptLimit = run.AcceptLimit,
+                 testCount = run.TestCount, startRest = run.startRest,
+                 echo = engine::LogEcho()]() mutable {
+          engine::SetLogEcho(echo);
+          engine::Random random;
+          random.Seed(seed);
+          for (RandomMapData& r : requests) {
+            int number = 0;
+            for (int i = 0; i < retryCount && number < acceptLimit; ++i) {
+              AttemptResult a = Attempt(r, random);
+              if (a.kept) {
+                ++number;
+                // Its test starts now, while the run is still on earlier layouts.
+                if (startRest && testCount > 1) {
+                  auto map = std::make_shared<MapData>();
+                  map->Positions = a.kept->positions;
+                  map->MapId = r.LevelID;
+                  map->ViewUnlockPercents = a.kept->percents;
+                  a.kept->rest = startRest(map, a.kept->testSeed, 1, testCount);
+                }
+              }
+              std::lock_guard lock(mutex_);
+              if (stop_) return;
+              made_.push_back(std::move(a));
+              ready_.notify_one();
+            }
+          }
+          std::lock_guard lock(mutex_);
+          done_ = true;
+          ready_.notify_one();
+        }) {}
+  ~Ahead() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    thread_.join();
+  }
+  // The next attempt; past the last one (the run's settings changed while
+  // it ran) an attempt that got nothing.
+  AttemptResult Next() {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [this] { return done_ || !made_.empty(); });
+    if (made_.empty()) return {};
+    AttemptResult a = std::move(made_.front());
+    made_.pop_front();
+    return a;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<AttemptResult> made_;
+  bool stop_ = false, done_ = false;
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
+RandomData::RandomData() = default;
+RandomData::~RandomData() = default;
+
 engine::Task RandomData::Request(RandomMapData r) {
   txtCurRandomMap = "Map" + std::to_string(r.LevelID);
   const fs::path folder = outFolder / std::to_string(r.LevelID);
-  FinishPictures();  // a request of the same id may still be writing there
+  FinishWrites();  // a request of the same id may still be writing there
   std::error_code ec;
   fs::remove_all(folder, ec);
   fs::create_directories(folder, ec);
@@ -321,17 +415,16 @@ engine::Task RandomData::Request(RandomMapData r) {
   bool lastGotCandidate = false;
   for (int i = 0; i < RetryCount && number < AcceptLimit; ++i) {
     imgProgress = float(i) / float(RetryCount);
-    co_await engine::NextFrame();
+    // Attempts made ahead need no frame of their own.
+    if (!ahead_) co_await engine::NextFrame();
     ++attempts;
-    engine::Log("========");
-    auto result = GenerateMap(r, kCandidatesPerAttempt, random_);
-    lastGotCandidate = result.has_value();
-    if (!result) continue;
-    std::vector<MapPosition> positions = SymmetryData(std::move(*result), r, random_);
-    if (!CheckCandidate(positions, r).empty()) continue;
+    AttemptResult a = ahead_ ? ahead_->Next() : Attempt(r, random_);
+    lastGotCandidate = a.gotCandidate;
+    SaveTested();
+    if (!a.kept) continue;
 
     auto map = std::make_shared<MapData>();
-    map->Positions = std::move(positions);
+    map->Positions = std::move(a.kept->positions);
     map->MapId = r.LevelID;
     if (ToolControl::api) ToolControl::api->LoadMap(map);
     curMapData = map;
@@ -339,17 +432,16 @@ engine::Task RandomData::Request(RandomMapData r) {
 
     ++number;
     winCount = loseCount = 0;
-    map->ViewUnlockPercents.clear();
-    for (int k = 0; k < 100; ++k) map->ViewUnlockPercents.push_back(random_.Range(20, 101));
-    co_await RunTestLowLevel(map);
+    map->ViewUnlockPercents = std::move(a.kept->percents);
+    rest_ = std::move(a.kept->rest);
+    co_await RunTestLowLevel(map, a.kept->testSeed);
     if (rest_.valid()) {
       // The editor shows this layout until the next is kept: its picture now.
-      engine::Display* display = engine::Display::Get();
       deferred_.push_back({r.LevelID, number, winCount, loseCount, testSeed_,
-                           std::make_shared<MapData>(*curMapData),
-                           display ? display->Capture() : engine::RgbaImage{}, std::move(rest_)});
+                           std::make_shared<MapData>(*curMapData), CapturePicture(),
+                           std::move(rest_)});
     } else {
-      Save(r.LevelID, number, *curMapData, winCount, loseCount, testSeed_, std::nullopt);
+      Save(r.LevelID, number, *curMapData, winCount, loseCount, testSeed_, CapturePicture());
     }
     co_await engine::NextFrame();
     co_await engine::WaitForSeconds(0.1f);
@@ -360,52 +452,73 @@ engine::Task RandomData::Request(RandomMapData r) {
 }
 
 void RandomData::Save(int levelId, int number, const MapData& map, int wins, int losses,
-                      uint64_t testSeed, std::optional<engine::RgbaImage> picture) {
+                      uint64_t testSeed, std::shared_future<std::string> picture) {
   Accepted a{levelId, number, wins, losses, TestCount, testSeed, {}};
   a.base = outFolder / std::to_string(levelId) /
            BaseName(WinPercentName(wins, TestCount), levelId, number);
-  if (!engine::platform::WriteFileAtomic(a.base.string() + ".txt", map.ToJson())) {
-    problems.push_back("cannot write " + a.base.string() + ".txt");
-    engine::LogError(problems.back());
-  }
+  const fs::path layout = a.base.string() + ".txt";
+  writes_.push_back({layout, std::async(std::launch::async, [text = map.ToJson(), layout] {
+                       return engine::platform::WriteFileAtomic(layout, text);
+                     })});
   const fs::path file = a.base.string() + ".png";
-  engine::Display* display = engine::Display::Get();
-  if (!picture && display) picture = display->Capture();
-  if (!picture || picture->empty()) {
+  if (!picture.valid()) {
     problems.push_back("cannot write " + file.string() + ": no display");
     engine::LogError(problems.back());
   } else {
-    pictures_.push_back({file, std::async(std::launch::async, [image = std::move(*picture), file] {
-                           return engine::SavePng(image, file);
-                         })});
+    writes_.push_back({file, std::async(std::launch::async, [picture, file] {
+                         const std::string& bytes = picture.get();
+                         return !bytes.empty() && engine::platform::WriteFileAtomic(file, bytes);
+                       })});
   }
   accepted.push_back(a);
 }
 
-void RandomData::FinishDeferred() {
-  for (auto& d : deferred_) {
-    const TestCounts rest = d.rest.get();
-    Save(d.LevelID, d.number, *d.map, d.wins + rest.wins, d.losses + rest.losses, d.testSeed,
-         std::move(d.picture));
+void RandomData::SaveTested() {
+  // In the order kept, so that the numbers and the list stay in that order.
+  size_t n = 0;
+  for (; n < deferred_.size(); ++n) {
+    Deferred& d = deferred_[n];
+    if (d.rest.wait_for(std::chrono::seconds(0)) != std::future_status::ready) break;
+    SaveDeferred(d);
   }
+  deferred_.erase(deferred_.begin(), deferred_.begin() + std::ptrdiff_t(n));
+}
+
+void RandomData::FinishDeferred() {
+  for (auto& d : deferred_) SaveDeferred(d);
   deferred_.clear();
 }
 
-void RandomData::FinishPictures() {
-  for (auto& p : pictures_) {
+void RandomData::SaveDeferred(Deferred& d) {
+  const WinRateResult rest = d.rest.get();
+  Save(d.LevelID, d.number, *d.map, d.wins + rest.wins, d.losses + rest.losses, d.testSeed,
+       std::move(d.picture));
+}
+
+std::shared_future<std::string> RandomData::CapturePicture() {
+  engine::Display* display = engine::Display::Get();
+  if (!display) return {};
+  capturing_ = true;
+  engine::RgbaImage image = display->Capture();
+  capturing_ = false;
+  if (image.empty()) return {};
+  return std::async(std::launch::async, [image = std::move(image)] {
+           return engine::EncodePng(image);
+         }).share();
+}
+
+void RandomData::FinishWrites() {
+  for (auto& p : writes_) {
     if (p.written.get()) continue;
     problems.push_back("cannot write " + p.file.string());
     engine::LogError(problems.back());
   }
-  pictures_.clear();
+  writes_.clear();
 }
 
-engine::Task RandomData::RunTestLowLevel(std::shared_ptr<MapData> mapData) {
+engine::Task RandomData::RunTestLowLevel(std::shared_ptr<MapData> mapData, uint64_t testSeed) {
   const int count = TestCount;
-  // The test's games draw from seeds of their own, so that whoever plays
-  // them deals and moves alike.
-  // Below 2^62, so that it can be given back as a command-line seed.
-  const uint64_t testSeed = testSeed_ = random_.NextU64() >> 2;
+  testSeed_ = testSeed;
   winCount = loseCount = 0;
   RegisterEvent();
   GameControl* control = GameControl::Instance();
@@ -413,10 +526,7 @@ engine::Task RandomData::RunTestLowLevel(std::shared_ptr<MapData> mapData) {
     winPercent = AIManager::FormatLine(winCount, loseCount, float(winCount) * 100.0f / float(count));
   };
   for (int i = 0; i < count; ++i) {
-    if (i == 1 && startRest) {
-      rest_ = startRest(mapData, testSeed, 1, count);
-      break;
-    }
+    if (i == 1 && rest_.valid()) break;  // the rest is being played elsewhere
     engine::Random::Current().Seed(engine::BatchSeed(testSeed, i));
     control->NotifyLoadMap(mapData, i == 0);
     line();
@@ -480,7 +590,8 @@ void RandomData::UnRegisterEvent() {
 
 void RandomData::OnDestroy() {
   UnRegisterEvent();
+  ahead_.reset();
   for (auto& d : deferred_) d.rest.wait();
   deferred_.clear();
-  FinishPictures();
+  FinishWrites();
 }

@@ -8,10 +8,12 @@
 //
 // Every draw of the candidates comes from the generator's own source,
 // seeded with `seed`, and test game g of a layout from a seed of its own
-// (drawn from that source), so a run gives the same layouts and win rates
-// whoever plays the games: this world, or worker worlds (startRest, set by
-// `mahjong-tools generate`, which plays them while the run goes on to its
-// next candidates and names the files once the counts are in).
+// (drawn from that source). No draw depends on a test, so a run gives the
+// same layouts and win rates whoever makes the candidates and plays the
+// games: this world, or (`mahjong-tools generate`: candidatesAhead and
+// startRest) a thread that makes them ahead of the run and starts each
+// kept layout's test in worker worlds at once, while this world shows and
+// pictures the layouts in order and names the files once the counts are in.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,7 @@
 #include "engine/render/Image.h"
 #include "game/board/CardData.h"
 #include "game/board/MapData.h"
+#include "game/tools/ai/WinRate.h"
 #include "game/tools/generator/RandomMapData.h"
 
 class RandomData : public engine::Component {
@@ -42,10 +45,21 @@ class RandomData : public engine::Component {
     uint64_t testSeed = 0;       // game g of its test drew from engine::BatchSeed(testSeed, g)
     std::filesystem::path base;  // folder / "P_L_N"; + ".txt" and ".png"
   };
-  // Counts of test games played elsewhere.
-  struct TestCounts {
-    int wins = 0, losses = 0;
+  // What one attempt gave: a candidate or not, and when it is kept, its
+  // step percentages and the seed of its test, drawn right after it.
+  struct Kept {
+    std::vector<MapPosition> positions;
+    std::vector<int> percents;
+    uint64_t testSeed = 0;
+    std::future<WinRateResult> rest;  // its test's games after the first, started elsewhere
   };
+  struct AttemptResult {
+    bool gotCandidate = false;
+    std::optional<Kept> kept;
+  };
+
+  RandomData();
+  ~RandomData() override;
 
   // Scene values --------------------------------------------------------------
   std::string txtCurRandomMap;  // "Map" + the request's LevelID
@@ -62,11 +76,15 @@ class RandomData : public engine::Component {
   int AcceptLimit = 100;   // layouts kept per request at the most
   std::filesystem::path tableFile;  // the request table
   std::filesystem::path outFolder;  // one folder per request below it
-  // Starts playing test games firstGame to count - 1 of `map` (its steps
-  // fixed by game 0), game g seeded with engine::BatchSeed(testSeed, g),
-  // and answers their counts later; unset, this world plays them.
-  std::function<std::future<TestCounts>(const std::shared_ptr<MapData>& map, uint64_t testSeed,
-                                        int firstGame, int count)>
+  // Makes the run's attempts on a thread of their own ahead of the run,
+  // without a frame each (the command line); the same draws in the same order.
+  bool candidatesAhead = false;
+  // With candidatesAhead: starts playing test games firstGame to count - 1
+  // of `map` as soon as it is kept (its steps dealt there as game 0 deals
+  // them), game g seeded with engine::BatchSeed(testSeed, g), and answers
+  // their counts later; unset, this world plays them.
+  std::function<std::future<WinRateResult>(const std::shared_ptr<MapData>& map,
+                                           uint64_t testSeed, int firstGame, int count)>
       startRest;
 
   // What the last run did
@@ -74,19 +92,23 @@ class RandomData : public engine::Component {
   std::vector<std::string> problems;  // table rows skipped, files not written
   int attempts = 0;                   // attempts made over the whole run
   bool running() const { return driver_.IsRunning(); }
+  bool capturing() const { return capturing_; }  // a picture of a kept layout is being drawn
 
   // Bound to the button
   void OnRandomData_Click();
 
   // The run ----------------------------------------------------------------------
   engine::Task RandomMap();
-  engine::Task RunTestLowLevel(std::shared_ptr<MapData> mapData);
+  engine::Task RunTestLowLevel(std::shared_ptr<MapData> mapData, uint64_t testSeed);
 
   // Candidates (pure; the draws come from `random`) --------------------------------
   // One candidate: the generated part, before mirroring; nothing when a
   // placing source ran empty.
   static std::optional<std::vector<MapPosition>> RandomMap(RandomMapData& data,
                                                            engine::Random& random);
+  // One attempt of the driver: a candidate, mirrored and checked; when
+  // kept, its step percentages and test seed are drawn.
+  static AttemptResult Attempt(RandomMapData& r, engine::Random& random);
   // Up to retryCount candidates until one passes the stacking check.
   static std::optional<std::vector<MapPosition>> GenerateMap(RandomMapData& data, int retryCount,
                                                              engine::Random& random);
@@ -134,24 +156,32 @@ class RandomData : public engine::Component {
     int LevelID = 0, number = 0, wins = 0, losses = 0;  // of the games played here
     uint64_t testSeed = 0;
     std::shared_ptr<MapData> map;
-    engine::RgbaImage picture;
-    std::future<TestCounts> rest;
+    std::shared_future<std::string> picture;  // PNG bytes, being encoded; empty: no display
+    std::future<WinRateResult> rest;
   };
   void Save(int levelId, int number, const MapData& map, int wins, int losses, uint64_t testSeed,
-            std::optional<engine::RgbaImage> picture);
+            std::shared_future<std::string> picture);
+  void SaveTested();      // saves the layouts whose tests are done, up to the first that is not
   void FinishDeferred();  // waits for the tests still being played and saves their layouts
+  void SaveDeferred(Deferred& d);
 
-  void FinishPictures();  // waits for the pictures being written
+  void FinishWrites();  // waits for the files being written
+  // The screen now, encoded as PNG on another thread.
+  std::shared_future<std::string> CapturePicture();
 
   engine::Random random_;
   uint64_t testSeed_ = 0;  // of the last test
-  // Pictures are encoded and written on other threads while the run goes on.
-  struct PendingPicture {
+  // Files are written (pictures encoded) on other threads while the run
+  // goes on: each write waits for the disk.
+  struct PendingWrite {
     std::filesystem::path file;
     std::future<bool> written;
   };
-  std::vector<PendingPicture> pictures_;
-  std::future<TestCounts> rest_;  // of the test just started elsewhere
+  std::vector<PendingWrite> writes_;
+  std::future<WinRateResult> rest_;  // of the test just started elsewhere
+  class Ahead;
+  std::unique_ptr<Ahead> ahead_;
+  bool capturing_ = false;
   std::vector<Deferred> deferred_;
   engine::TaskHandle driver_;
 };

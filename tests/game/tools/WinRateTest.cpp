@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <vector>
 
 #include "engine/assets/BuiltinResources.h"
 #include "game/tools/ai/WinRate.h"
@@ -78,6 +80,47 @@ TEST_F(WinRate, ALayoutIsPlayedWithTheToolsLoad) {
   EXPECT_TRUE(a.ok);
   EXPECT_EQ(a.wins, b.wins);
   EXPECT_EQ(a.losses, b.losses);
+}
+
+// A pool plays batches pushed one after another, each world going on to
+// the next batch's games: every batch still gets RunWinRate's counts.
+TEST_F(WinRate, APoolCountsEachBatchAsABatchOfItsOwnWould) {
+  // The turtle: its random-pair games end both ways, so a game dealt
+  // from another game's seed shows in the counts.
+  auto layout = MapData::FromJson(engine::resources::LoadText("map/map_5269").value_or(""));
+  ASSERT_NE(layout, nullptr);
+  struct Case {
+    uint64_t seed;
+    int games, firstGame;
+  };
+  const Case cases[] = {{5, 12, 0}, {9, 10, 3}, {5, 12, 1}, {2, 4, 4}};
+  WinRatePool pool(3, Options(0, 0, 0, 0).groupConfig);
+  std::vector<std::future<WinRateResult>> pushed;
+  for (const Case& c : cases) {
+    auto o = Options(0, c.games, c.seed, 1);
+    o.layout = layout;
+    o.firstGame = c.firstGame;
+    pushed.push_back(pool.Push(o));
+  }
+  for (size_t k = 0; k < pushed.size(); ++k) {
+    SCOPED_TRACE(k);
+    auto o = Options(0, cases[k].games, cases[k].seed, 1);
+    o.layout = layout;
+    o.firstGame = cases[k].firstGame;
+    const WinRateResult alone = PlayBatch(o);
+    const WinRateResult r = pushed[k].get();
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.games, cases[k].games - cases[k].firstGame);
+    EXPECT_EQ(r.wins, alone.wins);
+    EXPECT_EQ(r.losses, alone.losses);
+  }
+}
+
+TEST_F(WinRate, APoolAnswersABatchWithoutLayoutAsNotLoaded) {
+  WinRatePool pool(2);
+  const WinRateResult r = pool.Push(Options(5000, 4, 1, 1)).get();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.wins + r.losses, 0);
 }
 
 }  // namespace
