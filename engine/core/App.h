@@ -108,6 +108,10 @@ class App {
   // The paced loop for `seconds` of clock time; a manual clock jumps from
   // one needed frame to the next (tests of pacing).
   void RunPacedFor(double seconds);
+  // One frame of a host that drives the loop (the browser's animation
+  // frames, which Run() hands the loop to): a frame runs only if one is
+  // due. False once Quit was asked for.
+  bool HostFrame();
   void Quit(int exitCode = 0);  // finishes the current frame, then OnApplicationQuit
   bool quitRequested() const { return quitRequested_; }
   bool quitDone() const { return quitDone_; }
