@@ -140,6 +140,12 @@ void Audio::Close() {
 
 bool Audio::available() { return Open(); }
 
+double Audio::MusicPosition() {
+  if (gState != MixerState::Open || !gMusicOwner || !Mix_PlayingMusic()) return -1;
+  const auto& clip = static_cast<const AudioSource*>(gMusicOwner)->clip();
+  return clip && clip->music() ? std::max(0.0, Mix_GetMusicPosition(clip->music())) : -1;
+}
+
 // Clips
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string_view bytes, std::string name,

@@ -76,6 +76,9 @@ class Audio {
   static bool Open();
   static void Close();
   static bool available();
+  // Seconds into the track the mixer's one music stream plays; negative
+  // while it plays none.
+  static double MusicPosition();
 };
 
 class AudioSource : public Component {

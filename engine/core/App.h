@@ -103,7 +103,8 @@ class App {
   bool RunUntil(const std::function<bool()>& cond, int64_t maxFrames);
   // Frames until Quit(): paced when `paced`, else back to back (a real
   // clock still keeps to the frame cap). Where the host drives the frames
-  // (the browser), the loop is handed to it and Run() never comes back.
+  // (the browser), the loop is handed to it and Run() comes back at once:
+  // the App must outlive its caller then.
   int Run();
   // The paced loop for `seconds` of clock time; a manual clock jumps from
   // one needed frame to the next (tests of pacing).

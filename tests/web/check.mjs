@@ -145,6 +145,9 @@ try {
   check('the canvas fills the phone\'s viewport at its pixel ratio',
     canvas[0] === canvas[2] * canvas[4] && canvas[1] === canvas[3] * canvas[4], canvas.join(' '));
   await shot(page, '2-tutorial.png', 1500);
+  // The music (Ogg Vorbis, decoded by the page's SDL_mixer) plays once the
+  // first tap has woken the page's audio.
+  const musicAt = (await probe(page, 'state')).music;
 
   // 2. The level played out with taps.
   await playPair(page);
@@ -152,6 +155,9 @@ try {
   await playPair(page);
   await waitScreen(page, 'GamePlay', 10);
   check('the tutorial\'s two guided matches were made with taps', true);
+  const musicLater = (await probe(page, 'state')).music;
+  check('the music track plays', musicAt >= 0 && musicLater > musicAt,
+    `at ${musicAt.toFixed(2)} s, then ${musicLater.toFixed(2)} s`);
   await playPair(page);
   await page.screenshot(join(shots, '3-level.png'));
   const playStart = Date.now();
