@@ -101,15 +101,18 @@ const watcher = `(() => {
       return p;
     };
   }
-  // The game's own log lines that mark its boot.
-  const log = console.log;
-  const lines = { 'Random seed: ': 'seeded', 'Display: ': 'display', 'LoadBundle: groupconfig': 'loading',
+  // The game's own log lines that mark its boot (its log reaches the
+  // console as warnings).
+  const lines = { 'Display: ': 'display', 'LoadBundle: groupconfig': 'loading',
                   'Boot done': 'booted', 'Load map: ': 'levelLoad' };
-  console.log = function (...args) {
-    const text = String(args[0]);
-    for (const k in lines) if (text.startsWith(k)) mark(lines[k]);
-    return log.apply(this, args);
-  };
+  for (const level of ['log', 'warn']) {
+    const original = console[level];
+    console[level] = function (...args) {
+      const text = String(args[0]);
+      for (const k in lines) if (text.startsWith(k)) mark(lines[k]);
+      return original.apply(this, args);
+    };
+  }
   const probe = (q) => JSON.parse(Module.ccall('mahjong_probe', 'string', ['string'], [q]));
   const frame = () => {
     if (!t.firstFrame && document.querySelector('video.mahjong-clip')) mark('clipOpened');
