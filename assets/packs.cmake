@@ -40,15 +40,62 @@ string(REPLACE ";" "," pack_backgrounds "${pack_backgrounds}")
 string(REPLACE ";" "," pack_music "${pack_music}")
 string(REPLACE ";" "," pack_chapterviews "${pack_chapterviews}")
 
-# Level pictures drawn from the layouts, one sheet and atlas a chapter,
-# until captured ones take their place.
+# Level pictures, captured from the level editor's view as
+# `mahjong-tools capture` takes them, then one sheet and atlas a chapter.
+# The tiles are tile set 3's (the set a new player starts with), read from
+# its art here rather than from its pack: the packs are made of these
+# pictures, so nothing of them may come from a pack. Layouts and chapters
+# come from the sources for the same reason. Headless on SDL's dummy
+# video and the software renderer: no display, and the same pixels on
+# every machine. One command a chapter, so they run side by side and an
+# edited layout recaptures its own chapter only (a level's picture does
+# not depend on the others'). Each picture is written whole (a temporary
+# file renamed), the atlas last, so a failed run leaves nothing that looks
+# done.
+set(MAHJONG_PICTURE_TILESET 3)
 set(MAHJONG_MINIMAPS_DIR ${MAHJONG_PACKS_DIR}/minimap)
-add_custom_command(OUTPUT ${MAHJONG_MINIMAPS_DIR}/minimaps.json
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${MAHJONG_MINIMAPS_DIR}
-  COMMAND mahjong-tools minimap ${CMAKE_CURRENT_SOURCE_DIR}/layouts ${MAHJONG_GROUPCONFIG_SRC}
-    ${MAHJONG_MINIMAPS_DIR}
-  DEPENDS mahjong-tools ${MAHJONG_LAYOUTS} ${MAHJONG_GROUPCONFIG_SRC}
-  COMMENT "Drawing the level pictures" VERBATIM)
+set(MAHJONG_LEVEL_PICTURES_DIR ${MAHJONG_PACKS_DIR}/levelpictures)
+set(picture_tileset_dir ${MAHJONG_RESOURCES_DIR}/tilesets/${MAHJONG_PICTURE_TILESET})
+set(picture_tileset_files)
+foreach(f IN LISTS art_outputs)
+  string(FIND "${f}" "${picture_tileset_dir}/" at)
+  if(at EQUAL 0)
+    list(APPEND picture_tileset_files ${f})
+  endif()
+endforeach()
+if(NOT picture_tileset_files)
+  message(FATAL_ERROR "the level pictures need tile set ${MAHJONG_PICTURE_TILESET}, which the art rules do not draw")
+endif()
+
+include(${CMAKE_CURRENT_SOURCE_DIR}/packs/chapter_table.cmake)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MAHJONG_GROUPCONFIG_SRC})
+read_chapter_table(${MAHJONG_GROUPCONFIG_SRC} picture_table)
+set(minimap_outputs)
+foreach(name IN LISTS picture_table_NAMES)
+  string(MD5 key "${name}")
+  string(TOLOWER "${name}" folder)
+  set(chapter_layouts)
+  foreach(id IN LISTS picture_table_MAPS_${key})
+    # A level without a layout fails its capture, which says so.
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/layouts/map_${id}.json)
+      list(APPEND chapter_layouts ${CMAKE_CURRENT_SOURCE_DIR}/layouts/map_${id}.json)
+    endif()
+  endforeach()
+  set(atlas ${MAHJONG_MINIMAPS_DIR}/${folder}/minimap.atlas.json)
+  add_custom_command(OUTPUT ${atlas}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${MAHJONG_MINIMAPS_DIR}/${folder}
+      ${MAHJONG_LEVEL_PICTURES_DIR}/MiniMap/${name} ${MAHJONG_LEVEL_PICTURES_DIR}/data-${folder}
+    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+      $<TARGET_FILE:mahjong-tools> capture ${MAHJONG_LEVEL_PICTURES_DIR}
+      --chapters ${MAHJONG_GROUPCONFIG_SRC} --chapter ${name}
+      --layouts ${CMAKE_CURRENT_SOURCE_DIR}/layouts --tileset ${picture_tileset_dir}
+      --data-dir ${MAHJONG_LEVEL_PICTURES_DIR}/data-${folder}
+    COMMAND mahjong-tools minimap ${MAHJONG_LEVEL_PICTURES_DIR}/MiniMap ${MAHJONG_GROUPCONFIG_SRC}
+      ${MAHJONG_MINIMAPS_DIR} --chapter ${name}
+    DEPENDS mahjong-tools ${chapter_layouts} ${MAHJONG_GROUPCONFIG_SRC} ${picture_tileset_files}
+    COMMENT "Capturing the level pictures of ${name}" VERBATIM)
+  list(APPEND minimap_outputs ${atlas})
+endforeach()
 
 set(stage_script ${CMAKE_CURRENT_SOURCE_DIR}/packs/stage.cmake)
 set(MAHJONG_CATALOGUE_SRC ${CMAKE_CURRENT_SOURCE_DIR}/catalogue.json)
@@ -60,7 +107,7 @@ add_custom_command(OUTPUT ${MAHJONG_PACKS_SOURCE}/packs.json
     -DCHAPTERVIEWS=${pack_chapterviews} -DMINIMAPS=${MAHJONG_MINIMAPS_DIR}
     -DOUT=${MAHJONG_PACKS_SOURCE} -P ${stage_script}
   DEPENDS ${stage_script} ${art_outputs} ${MAHJONG_LAYOUTS} ${MAHJONG_GROUPCONFIG_SRC}
-    ${MAHJONG_CATALOGUE_SRC} ${MAHJONG_MINIMAPS_DIR}/minimaps.json
+    ${MAHJONG_CATALOGUE_SRC} ${minimap_outputs}
   COMMENT "Gathering the content packs' sources" VERBATIM)
 
 # The server folder is written afresh: no pack of an earlier build lingers

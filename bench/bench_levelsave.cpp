@@ -1,8 +1,10 @@
 // Keeping the level in play, as each move does: the 144-tile layout (map
 // 5269) part played, its board captured and the kept level written out
 // (atomically, synced to disk) in a temporary folder. BM_KeepText is the
-// capture and the text alone; BM_KeepWrite the whole save. Counters, in
-// ms: the median and largest save, and the text's size in bytes.
+// capture and the text alone; BM_KeepWrite/0 what a move costs the frame
+// (the write goes on off the frame), BM_KeepWrite/1 the whole save until
+// it is on disk. Counters, in ms: the median and largest, and the text's
+// size in bytes.
 //
 //   cmake --build --preset release --target bench_levelsave && build/release/bin/bench_levelsave
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/WriteQueue.h"
 #include "engine/serial/Json.h"
 #include "game/play/LevelSave.h"
 
@@ -52,7 +55,10 @@ void BM_KeepText(benchmark::State& state) {
 }
 BENCHMARK(BM_KeepText);
 
+// range(0) 0: what the frame pays (the write itself goes on off the frame);
+// 1: until the file is on disk, synced.
 void BM_KeepWrite(benchmark::State& state) {
+  const bool untilOnDisk = state.range(0) != 0;
   const auto dir = std::filesystem::temp_directory_path() / "mahjong-bench-levelsave";
   engine::platform::SetPersistentDataPath(dir);
   GameModel model;
@@ -63,8 +69,15 @@ void BM_KeepWrite(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     level.board = BoardState::Capture(model);
     LevelSave::Write(level);
+    if (untilOnDisk) engine::platform::WaitForWrites();
     ms.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    // Moves come a few hundred milliseconds apart, not back to back.
+    if (!untilOnDisk) {
+      state.PauseTiming();
+      engine::platform::WaitForWrites();
+      state.ResumeTiming();
+    }
   }
   std::sort(ms.begin(), ms.end());
   if (!ms.empty()) {
@@ -73,6 +86,6 @@ void BM_KeepWrite(benchmark::State& state) {
   }
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_KeepWrite)->Iterations(200);
+BENCHMARK(BM_KeepWrite)->Arg(0)->Arg(1)->Iterations(200);
 
 }  // namespace

@@ -1,15 +1,18 @@
 // mahjong-tools capture: the level pictures, captured from the level
 // editor's view.
 //
-//   mahjong-tools capture OUT_DIR [CHAPTER_DIR...] [--chapters TABLE] [--layouts DIR]
-//                         [--data-dir D] [--json]
+//   mahjong-tools capture OUT_DIR [CHAPTER_DIR...] [--chapters TABLE] [--chapter NAME]
+//                         [--layouts DIR] [--tileset DIR] [--data-dir D] [--json]
 //
 // Every level of every chapter is shown in the editor's view on a headless
 // 128 x 128 display, framed, and saved as OUT_DIR/MiniMap/<chapter>/<id>.png
 // with a transparent background. Chapters: each CHAPTER_DIR (named by its
 // folder, its levels its map_<id>.json files by id), else the chapter
-// table TABLE (default: the game's own). Layouts: the CHAPTER_DIR, else
-// DIR/map_<id>.json, else the chapters' content packs. A chapter name that
+// table TABLE (default: the game's own), or only its chapter NAME. Layouts: the CHAPTER_DIR, else
+// DIR/map_<id>.json, else the chapters' content packs. Tiles: the set whose
+// pictures are in --tileset DIR, else the player's from the content packs;
+// with all three given nothing comes from the packs, which is how the build
+// captures the pictures its packs are then made of. A chapter name that
 // would lead out of OUT_DIR/MiniMap is refused. Exit 0: every picture
 // written; 1: some were not; 2: bad arguments.
 #include <algorithm>
@@ -29,14 +32,15 @@
 #include "game/progress/GameConfig.h"
 #include "game/tools/editor/ToolsScene.h"
 #include "game/tools/minimap/CaptureAndSave.h"
+#include "game/view/TileSet.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const char* kUsage =
-    "usage: mahjong-tools capture OUT_DIR [CHAPTER_DIR...] [--chapters TABLE] [--layouts DIR]\n"
-    "                             [--data-dir D] [--json]\n"
+    "usage: mahjong-tools capture OUT_DIR [CHAPTER_DIR...] [--chapters TABLE] [--chapter NAME]\n"
+    "                             [--layouts DIR] [--tileset DIR] [--data-dir D] [--json]\n"
     "\n"
     "Shows every level of every chapter in the level editor's view on a headless\n"
     "128x128 display, frames it and saves OUT_DIR/MiniMap/<chapter>/<level id>.png,\n"
@@ -45,8 +49,12 @@ const char* kUsage =
     "                    files in it, by id\n"
     "  --chapters TABLE  without CHAPTER_DIR: the chapter table (tab-separated, names on\n"
     "                    the first line, map ids below); default: the game's own\n"
+    "  --chapter NAME    only the table's chapter NAME\n"
     "  --layouts DIR     the table's layouts as DIR/map_<id>.json; default: the\n"
     "                    chapters' content packs\n"
+    "  --tileset DIR     the tiles: the pictures Base.png, face_0.png, ... (and look.json)\n"
+    "                    of DIR, as the art generator draws them; default: the player's\n"
+    "                    tile set from the content packs\n"
     "  --data-dir D      the persistent data folder the content packs are read through\n"
     "  --json            one object {pictures:[..],problems:[..]} on stdout\n"
     "Exit 0: every picture written; 1: some were not; 2: bad usage.\n";
@@ -71,7 +79,7 @@ std::shared_ptr<GroupData> ChapterOfFolder(const fs::path& dir) {
 }
 
 int CaptureCommand(const std::vector<std::string>& argv) {
-  tools::Args args(argv, {"chapters", "layouts", "data-dir"}, {"json"});
+  tools::Args args(argv, {"chapters", "chapter", "layouts", "tileset", "data-dir"}, {"json"});
   if (args.Flag("help")) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -101,10 +109,29 @@ int CaptureCommand(const std::vector<std::string>& argv) {
     }
     chapters = GameConfig::ReadGroups(table);
     if (chapters.empty()) return tools::UsageError("capture", "the chapter table lists no chapter");
+    if (auto only = args.Value("chapter")) {
+      std::erase_if(chapters, [&](const auto& c) { return c->GroupName != *only; });
+      if (chapters.empty())
+        return tools::UsageError("capture", "the chapter table has no chapter '" + *only + "'");
+    }
+  } else if (args.Value("chapter")) {
+    return tools::UsageError("capture", "--chapter picks from the table, not from CHAPTER_DIRs");
   }
   const auto layouts = args.Value("layouts");
   if (layouts && !fs::is_directory(*layouts, ec))
     return tools::UsageError("capture", "no folder '" + *layouts + "'");
+  std::shared_ptr<TileSet> tileSet;
+  if (auto dir = args.Value("tileset")) {
+    // A folder named by its number (tilesets/3) keeps that Id.
+    fs::path folder = fs::path(*dir).lexically_normal();
+    if (folder.filename().empty()) folder = folder.parent_path();  // "tilesets/3/"
+    const std::string name = folder.filename().string();
+    const bool numbered = !name.empty() && name.size() < 9 &&
+                          name.find_first_not_of("0123456789") == std::string::npos;
+    std::string why;
+    tileSet = TileSet::FromFolder(*dir, numbered ? std::stoi(name) : 0, why);
+    if (!tileSet) return tools::UsageError("capture", "no tile set in '" + *dir + "': " + why);
+  }
 
   engine::SetLogEcho(false);
   int64_t total = 0;
@@ -122,6 +149,7 @@ int CaptureCommand(const std::vector<std::string>& argv) {
     capture->chapters = chapters;
     capture->chapterFolders = folders;
     if (layouts) capture->layoutsFolder = *layouts;
+    capture->tileSet = tileSet;
     capture->Capture();
     world.app().RunUntil(
         [&] {

@@ -1,36 +1,36 @@
-// mahjong-tools minimap: draws every level's picture from its layout, one
-// sheet and sprite atlas per chapter, as the content packs
-// "minimap/<chapter>" carry them. The build runs it until captured level
-// pictures replace the drawn ones.
+// mahjong-tools minimap: the level pictures that `mahjong-tools capture`
+// took, one sheet and sprite atlas per chapter, as the content packs
+// "minimap/<chapter>" carry them. The build captures and then runs this.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/tools/Command.h"
-#include "app/tools/LayoutFile.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/core/Strings.h"
 #include "engine/platform/Platform.h"
 #include "engine/serial/Json.h"
 #include "game/progress/GameConfig.h"
-#include "game/tools/minimap/LayoutPicture.h"
+#include "game/tools/minimap/CaptureAndSave.h"
+#include "game/tools/minimap/LevelSheet.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const char* kUsage =
-    "usage: mahjong-tools minimap LAYOUT_DIR CHAPTERS.tsv OUT_DIR [--size N] [--json]\n"
+    "usage: mahjong-tools minimap PICTURE_DIR CHAPTERS.tsv OUT_DIR [--chapter NAME] [--json]\n"
     "\n"
-    "For every chapter of the chapter table, draws the picture of each of its levels\n"
-    "from LAYOUT_DIR/map_<id>.json (tiles from above, a shade per layer, on a\n"
-    "transparent square) and writes OUT_DIR/<chapter in lower case>/levels.png (the\n"
-    "pictures in a sheet) and minimap.atlas.json (one sprite per level, named by its\n"
-    "map id), then OUT_DIR/minimaps.json listing what was written. A level without a\n"
-    "layout is left out with a warning.\n"
-    "  --size N  picture size in pixels (default 128)\n"
-    "  --json    print the list on stdout too\n";
+    "For every chapter of the chapter table, takes the picture of each of its levels,\n"
+    "PICTURE_DIR/<chapter>/<id>.png (the MiniMap folder `mahjong-tools capture` writes),\n"
+    "and writes OUT_DIR/<chapter in lower case>/levels.png (the pictures in a sheet)\n"
+    "and minimap.atlas.json (one sprite per level, named by its map id), then\n"
+    "OUT_DIR/minimaps.json listing what was written. A level without a picture is\n"
+    "left out with a warning.\n"
+    "  --chapter NAME  only the table's chapter NAME, and no minimaps.json (runs for\n"
+    "                  several chapters side by side share OUT_DIR)\n"
+    "  --json          print the list on stdout too\n";
 
 struct ChapterRow {
   std::string name;
@@ -53,45 +53,55 @@ struct Summary {
 };
 
 int Minimap(const std::vector<std::string>& argv) {
-  tools::Args args(argv, {"size"}, {"json"});
+  tools::Args args(argv, {"chapter"}, {"json"});
   if (args.Flag("help")) {
     std::fputs(kUsage, stdout);
     return 0;
   }
   if (!args.ok()) return tools::UsageError("minimap", args.error());
   if (args.positional().size() != 3)
-    return tools::UsageError("minimap", "needs LAYOUT_DIR CHAPTERS.tsv OUT_DIR (try --help)");
-  const auto size = args.Int("size", 16, 1024);
-  if (!args.ok()) return tools::UsageError("minimap", args.error());
-  const fs::path layouts = args.positional()[0], out = args.positional()[2];
+    return tools::UsageError("minimap", "needs PICTURE_DIR CHAPTERS.tsv OUT_DIR (try --help)");
+  const fs::path pictureDir = args.positional()[0], out = args.positional()[2];
+  std::error_code ec;
+  if (!fs::is_directory(pictureDir, ec))
+    return tools::UsageError("minimap", "no folder '" + pictureDir.string() + "'");
   std::string table;
   if (!engine::platform::ReadFile(args.positional()[1], table))
     return tools::UsageError("minimap", "cannot read '" + args.positional()[1] + "'");
-  const auto chapters = GameConfig::ReadGroups(table);
+  auto chapters = GameConfig::ReadGroups(table);
   if (chapters.empty()) return tools::UsageError("minimap", "the chapter table lists no chapter");
+  const auto only = args.Value("chapter");
+  if (only) {
+    std::erase_if(chapters, [&](const auto& c) { return c->GroupName != *only; });
+    if (chapters.empty())
+      return tools::UsageError("minimap", "the chapter table has no chapter '" + *only + "'");
+  }
 
   Summary summary;
   tools::Progress progress("minimap", int64_t(chapters.size()));
   for (size_t k = 0; k < chapters.size(); ++k) {
     const GroupData& chapter = *chapters[k];
     ChapterRow row{chapter.GroupName, engine::text::ToLower(chapter.GroupName), {}};
+    // The table is outside input: neither folder may lead out of its root.
+    fs::path from, folder;
+    if (!CaptureAndSave::ChapterFolder(pictureDir, chapter.GroupName, from) ||
+        !CaptureAndSave::ChapterFolder(out, row.folder, folder))
+      return tools::UsageError("minimap", "chapter name '" + chapter.GroupName +
+                                              "' cannot name a folder");
     std::vector<engine::RgbaImage> pictures;
     std::vector<std::string> names;
     for (int id : chapter.lstMaps) {
-      std::string why;
-      auto map =
-          tools::ReadLayoutFile((layouts / ("map_" + std::to_string(id) + ".json")).string(), why);
-      if (!map) {
-        std::fprintf(stderr, "mahjong-tools minimap: %s: %s; no picture\n",
-                     chapter.GroupName.c_str(), why.c_str());
+      const fs::path file = from / (std::to_string(id) + ".png");
+      auto picture = engine::LoadPngFile(file);
+      if (!picture) {
+        std::fprintf(stderr, "mahjong-tools minimap: %s: no picture %s\n",
+                     chapter.GroupName.c_str(), file.string().c_str());
         continue;
       }
-      pictures.push_back(minimap::DrawLayout(*map, int(size.value_or(minimap::kPictureSize))));
+      pictures.push_back(std::move(*picture));
       names.push_back(std::to_string(id));
       row.levels.push_back(id);
     }
-    const fs::path folder = out / row.folder;
-    std::error_code ec;
     fs::create_directories(folder, ec);
     std::vector<engine::assets::AtlasSpriteRecord> sprites;
     const engine::RgbaImage sheet = minimap::MakeSheet(pictures, names, "levels", sprites);
@@ -106,7 +116,7 @@ int Minimap(const std::vector<std::string>& argv) {
   }
   progress.Finish();
   const std::string json = engine::serial::ToJson(summary);
-  if (!engine::platform::WriteFileAtomic(out / "minimaps.json", json + "\n"))
+  if (!only && !engine::platform::WriteFileAtomic(out / "minimaps.json", json + "\n"))
     return tools::UsageError("minimap", "cannot write " + (out / "minimaps.json").string());
   if (args.Flag("json")) std::printf("%s\n", json.c_str());
   return 0;
@@ -114,4 +124,5 @@ int Minimap(const std::vector<std::string>& argv) {
 
 }  // namespace
 
-MAHJONG_TOOL("minimap", "draw the level pictures of every chapter from the layouts", Minimap);
+MAHJONG_TOOL("minimap", "the captured level pictures of every chapter as sheets and atlases",
+             Minimap);

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/WriteQueue.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -224,6 +225,8 @@ void App::Quit(int exitCode) {
 void App::FinishQuit() {
   quitDone_ = true;
   world_->BroadcastQuit();
+  // Saves asked for at the last moment are on disk before the game goes.
+  platform::WaitForWrites();
   quitting.Raise();
 }
 
@@ -232,6 +235,8 @@ void App::SetPaused(bool paused) {
   paused_ = paused;
   world_->BroadcastPause(paused);
   applicationPaused.Raise(paused);
+  // A game sent to the background may be killed there without a word.
+  if (paused) platform::WaitForWrites();
 }
 
 HookId App::AddHook(FramePhase phase, std::function<void()> fn, int order) {

@@ -20,6 +20,9 @@ std::string HostPlatformName();
 // persistent folder back to IndexedDB (coalesced; the desktop does nothing).
 void FileWritten();
 
+// False where the game has its one thread only (the browser build).
+bool HostHasThreads();
+
 // True when the host, not a loop of ours, calls each frame.
 bool HostDrivesFrames();
 // Hands the frame loop to the host: `frame` runs on each of its frames

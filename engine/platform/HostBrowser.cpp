@@ -31,6 +31,8 @@ void FileWritten() {
   });
 }
 
+bool HostHasThreads() { return false; }
+
 bool HostDrivesFrames() { return true; }
 
 void RunHostFrames(std::function<bool()> frame, std::function<void(bool)> paused) {

@@ -6,6 +6,8 @@ std::string HostPlatformName() { return "Linux"; }
 
 void FileWritten() {}
 
+bool HostHasThreads() { return true; }
+
 bool HostDrivesFrames() { return false; }
 
 void RunHostFrames(std::function<bool()> frame, std::function<void(bool)>) {

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/platform/Host.h"
+#include "engine/platform/WriteQueue.h"
 
 namespace engine::platform {
 namespace fs = std::filesystem;
@@ -79,6 +80,8 @@ fs::path DataPath() {
 }
 
 void SetPersistentDataPath(const fs::path& dir) {
+  // What was asked for in the old folder lands there first.
+  WaitForWrites();
   std::lock_guard lock(g_mutex);
   g_persistent = dir;
 }

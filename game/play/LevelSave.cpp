@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/WriteQueue.h"
 #include "engine/serial/Json.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +38,7 @@ void MoveAside(const fs::path& path, const std::string& why) {
 fs::path FilePath() { return engine::platform::PersistentDataPath() / "levelInPlay.json"; }
 
 bool Exists() {
+  engine::platform::WaitForWrites();
   std::error_code ec;
   return fs::exists(FilePath(), ec);
 }
@@ -55,6 +57,7 @@ std::optional<SavedLevel> Parse(const std::string& text, std::string& why) {
 }
 
 std::optional<SavedLevel> Read() {
+  engine::platform::WaitForWrites();
   const fs::path path = FilePath();
   std::error_code ec;
   if (!fs::exists(path, ec)) return std::nullopt;
@@ -68,21 +71,18 @@ std::optional<SavedLevel> Read() {
   return level;
 }
 
-bool Write(const SavedLevel& level) {
-  // Written at every move: a full disk is warned about once, not each time.
-  thread_local engine::FailureStreak writes;
+void Write(const SavedLevel& level) {
   const fs::path path = FilePath();
-  if (engine::platform::WriteFileAtomic(path, engine::serial::ToJson(level))) {
-    writes.Succeeded("Saving the level in play " + path.string());
-    return true;
-  }
-  writes.Failed("Saved level " + path.string() + " could not be written");
-  return false;
+  engine::platform::WriteFileLater(path, engine::serial::ToJson(level), [path](bool written) {
+    // Written at every move: a full disk is warned about once, not each time.
+    static engine::FailureStreak writes;  // only the writing thread touches it
+    if (written)
+      writes.Succeeded("Saving the level in play " + path.string());
+    else
+      writes.Failed("Saved level " + path.string() + " could not be written");
+  });
 }
 
-void Remove() {
-  std::error_code ec;
-  fs::remove(FilePath(), ec);
-}
+void Remove() { engine::platform::RemoveFileLater(FilePath()); }
 
 }  // namespace LevelSave

@@ -2,7 +2,8 @@
 // game killed mid-level can be continued at the next start: the board and
 // its undo stack, the opening deal, the clock, the stars and which helpers
 // have cost a star. Written (atomically) whenever the level's state
-// changes; removed when the level is finished or left.
+// changes, on a thread of its own; removed when the level is finished or
+// left.
 //
 // A kept file that cannot be read is moved aside to "levelInPlay.json.bad"
 // with a warning, and the start goes on without it.
@@ -52,7 +53,9 @@ std::optional<SavedLevel> Read();
 // The kept level's text as read, checked: none with why when it is not a
 // kept level (for tools that report and never move).
 std::optional<SavedLevel> Parse(const std::string& text, std::string& why);
-bool Write(const SavedLevel& level);  // false (and a warning) when it cannot be written
+// Both done off the frame, in order (engine/platform/WriteQueue.h); a
+// write that fails is warned about. Exists and Read wait for them.
+void Write(const SavedLevel& level);
 void Remove();
 
 }  // namespace LevelSave

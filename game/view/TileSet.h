@@ -4,6 +4,7 @@
 // as a "TileSet" record whose fields name pictures of the same pack.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,14 @@ struct TileSet {
   // A greyColor that is not four numbers 0..255 is logged and the stock
   // grey used: the set itself is fine to play with.
   bool OnLoaded(const engine::assets::ContentPack& pack, std::string& error);
+
+  // A set read straight from the pictures the art generator draws (Base.png,
+  // face_0.png, face_1.png, ... and look.json in one folder), for tools that
+  // run before the packs are built from them. Null, with `error` set, when
+  // the body or one of the first kFaceCount faces is missing or no PNG, or
+  // look.json is not a look; `id` becomes the set's Id.
+  static std::shared_ptr<TileSet> FromFolder(const std::filesystem::path& dir, int id,
+                                             std::string& error);
 
   // Reads the record members that are not pictures (greyColor) from JSON
   // text, such as the look.json the art generator writes beside the

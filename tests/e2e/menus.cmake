@@ -6,5 +6,6 @@
 add_test(NAME e2e_menus
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/support/menus_runs.sh $<TARGET_FILE:mahjong>
     $<TARGET_FILE:mahjong-tools> ${CMAKE_BINARY_DIR}/packs/source ${CMAKE_CURRENT_LIST_DIR}
-    ${CMAKE_SOURCE_DIR}/assets/layouts ${CMAKE_CURRENT_BINARY_DIR}/e2e-data/menus)
+    ${CMAKE_SOURCE_DIR}/assets/layouts ${CMAKE_CURRENT_BINARY_DIR}/e2e-data/menus
+    ${MAHJONG_RESOURCES_DIR}/tilesets/3)
 set_tests_properties(e2e_menus PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

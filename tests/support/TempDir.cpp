@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/WriteQueue.h"
 
 namespace testing_support {
 namespace fs = std::filesystem;
@@ -20,6 +21,8 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+  // A save still on its way would make the folder again.
+  engine::platform::WaitForWrites();
   std::error_code ec;
   fs::remove_all(path_, ec);
 }
@@ -28,6 +31,7 @@ void PersistentDataTest::SetUp() { engine::platform::SetPersistentDataPath(data_
 void PersistentDataTest::TearDown() { engine::platform::SetPersistentDataPath({}); }
 
 std::string ReadAll(const fs::path& path) {
+  engine::platform::WaitForWrites();  // what the game saved is there to read
   std::ifstream in(path, std::ios::binary);
   if (!in || fs::is_directory(path)) {
     ADD_FAILURE() << "cannot read " << path;
@@ -37,6 +41,7 @@ std::string ReadAll(const fs::path& path) {
 }
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
+  engine::platform::WaitForWrites();  // not overwritten by a save on its way
   if (path.has_parent_path()) fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
   out << bytes;

@@ -34,11 +34,19 @@ void EditorBoard::Awake() {
   engine::Ref<EditorBoard> self(this);
   ResourceHelper::Instance()->LoadTileSet(PlayerServices::Instance()->CurrentTileSetId(),
                                           [self](std::shared_ptr<TileSet> set) {
-                                            if (EditorBoard* b = self.get()) {
+                                            EditorBoard* b = self.get();
+                                            if (b && !b->tileSetFixed_) {
                                               b->tileSet_ = std::move(set);
                                               b->builtVersion_ = -1;
                                             }
                                           });
+}
+
+void EditorBoard::UseTileSet(std::shared_ptr<TileSet> set) {
+  if (!set) return;
+  tileSet_ = std::move(set);
+  tileSetFixed_ = true;
+  builtVersion_ = -1;
 }
 
 // Geometry ----------------------------------------------------------------------------

@@ -49,6 +49,10 @@ class EditorBoard : public engine::Component {
   // The slot view on top at a display point that takes clicks, if any.
   const ToolCardView* ViewAt(engine::Vec2 screen) const;
 
+  // Draws with `set` from now on, whatever tile set the content packs
+  // deliver later (the level-picture build has no packs yet).
+  void UseTileSet(std::shared_ptr<TileSet> set);
+
  protected:
   void Awake() override;
   void Update() override;
@@ -59,6 +63,7 @@ class EditorBoard : public engine::Component {
   void Frame();
 
   std::shared_ptr<TileSet> tileSet_;
+  bool tileSetFixed_ = false;  // UseTileSet chose it
   int builtVersion_ = -1;
   bool armed_ = false;     // the pointer has been up since the board came
   bool dragging_ = false;  // the press began on the board

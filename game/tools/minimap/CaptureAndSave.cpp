@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Display.h"
 #include "game/progress/GameConfig.h"
@@ -12,6 +13,10 @@
 #include "game/tools/editor/ToolControl.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+constexpr uint64_t kFaceSeed = 0x9c7e5a11;  // the pictures' deals, with the level id
+}  // namespace
 
 void CaptureAndSave::Capture() {
   if (!running()) walk_ = StartTask(walk());
@@ -27,11 +32,17 @@ engine::Task CaptureAndSave::walk() {
   if (d && (w != kSize || h != kSize)) d->SetSize(kSize, kSize);
   engine::Camera* c = cam.get();
   const float zoom = c ? c->orthographicSize() : 0;
+  if (tileSet) {
+    if (EditorBoard* b = board.get()) b->UseTileSet(tileSet);
+  }
   co_await engine::WaitForSeconds(startWait);
+  // The world's own draws go on afterwards as if no picture had been dealt.
+  const engine::Random before = engine::Random::Current();
   const auto walkList = chapters;  // a copy: the list may be changed meanwhile
   for (const auto& chapter : walkList) {
     for (size_t k = 0; k < chapter->lstMaps.size(); ++k) {
       saveName = chapter->lstMaps[k];
+      engine::RandomSeed(engine::BatchSeed(kFaceSeed, saveName));
       Show(chapter->GroupName, saveName);
       if (k == 0) co_await engine::WaitForSeconds(1);
       co_await engine::NextFrame();
@@ -44,6 +55,7 @@ engine::Task CaptureAndSave::walk() {
     }
     co_await engine::WaitForSeconds(1);
   }
+  engine::Random::Current() = before;
   if (d && engine::Display::Get() == d && (w != kSize || h != kSize)) d->SetSize(w, h);
   if (engine::Camera* back = cam.get(); back && back == c) back->SetOrthographicSize(zoom);
 }

@@ -3,6 +3,9 @@
 // with a transparent background, one folder per chapter, each picture named
 // by its level id (the names the chapter picture atlases use).
 //
+// Each level's faces are dealt from a seed of its own id, so its picture
+// is the same whichever chapters are walked with it, and in which order.
+//
 // The framing's sizes are for a view 128 pixels high: the walk runs on a
 // display of that size (`mahjong-tools capture` opens one; the tools scene
 // makes its own so for the walk and hides its panels meanwhile).
@@ -22,6 +25,7 @@
 #include "game/progress/GroupData.h"
 
 class EditorBoard;
+struct TileSet;
 
 class CaptureAndSave : public engine::Component {
  public:
@@ -36,6 +40,9 @@ class CaptureAndSave : public engine::Component {
   std::map<std::string, std::filesystem::path> chapterFolders;
   // The chapters to walk; the game's chapter table when empty at the start.
   std::vector<std::shared_ptr<GroupData>> chapters;
+  // The tile set the board draws with during the walk; null: the one the
+  // content packs deliver for the player's choice.
+  std::shared_ptr<TileSet> tileSet;
   engine::Ref<EditorBoard> board;
   engine::Ref<engine::Camera> cam;
   float startWait = 3;  // seconds before the first level

@@ -4,10 +4,11 @@
 #    (first_run.script);
 # 2. the second run (second_run.script) against a content server whose
 #    chapter table has ten chapters (the first two of the shipped chapters and eight more made
-#    of copies of the shipped layouts), with their level pictures.
-# usage: menus_runs.sh MAHJONG MAHJONG_TOOLS PACK_SOURCE SCRIPT_DIR LAYOUTS WORK_DIR
+#    of copies of the shipped layouts), with their level pictures captured
+#    in tile set TILESET (a folder of its pictures).
+# usage: menus_runs.sh MAHJONG MAHJONG_TOOLS PACK_SOURCE SCRIPT_DIR LAYOUTS WORK_DIR TILESET
 set -u
-game="$1"; tools="$2"; source="$3"; scripts="$4"; layouts="$5"; work="$6"
+game="$1"; tools="$2"; source="$3"; scripts="$4"; layouts="$5"; work="$6"; tileset="$7"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 . "$(dirname "$0")/content_server.sh"
 
@@ -55,7 +56,10 @@ add_chapter Crane 6007
 add_chapter Jade 6008
 add_chapter Lantern 6009
 add_chapter Dragon 6010
-"$tools" minimap "$work/layouts" "$work/table.tsv" "$src/minimap" > /dev/null || fail "cannot draw the level pictures"
+"$tools" capture "$work/pictures" --chapters "$work/table.tsv" --layouts "$work/layouts" \
+  --tileset "$tileset" --data-dir "$work/capture-data" > /dev/null || fail "cannot capture the level pictures"
+"$tools" minimap "$work/pictures/MiniMap" "$work/table.tsv" "$src/minimap" > /dev/null ||
+  fail "cannot make the level-picture atlases"
 "$tools" pack "$src" "$work/served" > /dev/null || fail "cannot pack the ten chapters"
 start_server "$tools" "$work/served/server" "$work" --quiet
 

@@ -1,19 +1,25 @@
 // The level pictures as the chapter lists will show them: 128 x 128, the
 // layout framed in the middle, the background transparent; the framing's
-// sizes, the two-background trick, and chapter names that would lead out
-// of the pictures' folder.
+// sizes, the two-background trick, chapter names that would lead out of
+// the pictures' folder, and the shipped atlases holding exactly what the
+// capture takes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Strings.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Image.h"
 #include "game/board/MapData.h"
+#include "game/content/R2_Embedded.h"
 #include "game/tools/editor/ToolsScene.h"
 #include "game/tools/minimap/CaptureAndSave.h"
+#include "game/view/TileSet.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -92,6 +98,65 @@ TEST(PictureCapture, SavesEachLevelOfAChapterFolderAsATransparentSquare) {
   EXPECT_EQ(picture->At(0, 0).a, 0);
   EXPECT_EQ(picture->At(127, 127).a, 0);
   EXPECT_EQ(picture->At(64, 64).a, 255);  // the layout is framed in the middle
+}
+
+// The build captures every shipped level in one walk and packs the
+// pictures into the chapter atlases the level lists load. The first level
+// of the first chapter and the last of the last, captured here on their
+// own, must come out pixel for pixel as the game receives them: the same
+// tile set, framing and deal (each level's deal is seeded by its id, not
+// by the 269 levels before it in the build's walk).
+TEST(ShippedLevelPictures, AreTheEditorsCaptureOfTheirLayouts) {
+  std::string error;
+  const auto tileSet = TileSet::FromFolder(
+      engine::platform::ResourcesPath() / "tilesets" / "3", 3, error);
+  ASSERT_NE(tileSet, nullptr) << error;
+  const std::pair<std::string, int> levels[] = {{"Sunrise", 5000}, {"Waterfall", 5269}};
+
+  testing_support::TempDir out;
+  tools_scene::HeadlessTools world(CaptureAndSave::kSize, CaptureAndSave::kSize);
+  ASSERT_TRUE(world.hasDisplay());
+  auto* capture = engine::FindObjectOfType<CaptureAndSave>();
+  ASSERT_NE(capture, nullptr);
+  for (const auto& [name, id] : levels) {
+    auto chapter = std::make_shared<GroupData>();
+    chapter->GroupName = name;
+    chapter->lstMaps = {id};
+    capture->chapters.push_back(chapter);
+  }
+  capture->layoutsFolder = fs::path(MAHJONG_SOURCE_DIR) / "assets" / "layouts";
+  capture->tileSet = tileSet;
+  capture->projectFolder = out.path();
+  capture->startWait = 0;
+  capture->Capture();
+  ASSERT_TRUE(world.app().RunUntil([capture] { return !capture->running(); }, 2000));
+  ASSERT_EQ(capture->problems, std::vector<std::string>{});
+
+  for (const auto& [name, id] : levels) {
+    SCOPED_TRACE(name + " " + std::to_string(id));
+    const auto captured = engine::LoadPngFile(out / "MiniMap" / name / (std::to_string(id) + ".png"));
+    ASSERT_TRUE(captured);
+    const auto pack = R2_EmbeddedPack("minimap/" + engine::text::ToLower(name), error);
+    ASSERT_NE(pack, nullptr) << error;
+    const auto* object = pack->Find("minimap");
+    ASSERT_NE(object, nullptr);
+    const auto atlas = engine::assets::SpriteAtlas::FromPack(*pack, *object, &error);
+    ASSERT_NE(atlas, nullptr) << error;
+    const auto* sprite = atlas->GetSprite(std::to_string(id));
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_EQ(sprite->w, captured->width);
+    ASSERT_EQ(sprite->h, captured->height);
+    const auto sheet = engine::DecodePng(sprite->image->encoded);
+    ASSERT_TRUE(sheet);
+    int differ = 0, opaque = 0;
+    for (int y = 0; y < sprite->h; ++y)
+      for (int x = 0; x < sprite->w; ++x) {
+        differ += sheet->At(sprite->x + x, sprite->y + y) != captured->At(x, y);
+        opaque += captured->At(x, y).a == 255;
+      }
+    EXPECT_EQ(differ, 0) << "pixels unlike the capture";
+    EXPECT_GT(opaque, 500) << "the layout's tiles are in the picture";
+  }
 }
 
 }  // namespace

@@ -6,14 +6,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/assets/BuiltinResources.h"
+#include "engine/platform/Platform.h"
 #include "game/view/TilePicture.h"
 #include "game/view/TileSet.h"
 #include "tests/support/GeneratedArt.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -54,6 +57,60 @@ TEST_P(TileSetLook, TheRecordSetsTheBlockedTintOrLeavesTheSetAsItWas) {
   TileSet set;
   EXPECT_EQ(set.ReadLook(GetParam().json), GetParam().accepted);
   EXPECT_EQ(set.greyColor, GetParam().grey);
+}
+
+// A set read from its art folder -------------------------------------------------------
+
+// What is done to a copy of tile set 3's folder before it is read.
+struct FolderCase {
+  const char* name;
+  const char* file;     // the file changed; null: none
+  const char* content;  // its new content; null: removed
+  const char* error;    // a part of the error; null: the set is read
+};
+
+class TileSetFolder : public ::testing::TestWithParam<FolderCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Art, TileSetFolder,
+    ::testing::Values(FolderCase{"as_drawn", nullptr, nullptr, nullptr},
+                      FolderCase{"its_own_look", "look.json", R"({"greyColor":[100,102,120,255]})",
+                                 nullptr},
+                      FolderCase{"no_look_keeps_the_stock_grey", "look.json", nullptr, nullptr},
+                      FolderCase{"no_body", "Base.png", nullptr, "Base.png"},
+                      FolderCase{"a_face_missing", "face_17.png", nullptr, "face_17.png"},
+                      FolderCase{"a_face_no_png", "face_0.png", "not a picture", "face_0.png"},
+                      FolderCase{"a_look_without_a_colour", "look.json", R"({"greyColor":[1,2]})",
+                                 "look.json"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(TileSetFolder, GivesTheSetItsPackWouldOrSaysWhatIsMissing) {
+  namespace fs = std::filesystem;
+  const FolderCase& c = GetParam();
+  const fs::path art = engine::platform::ResourcesPath() / "tilesets" / "3";
+  testing_support::TempDir dir;
+  fs::copy(art, dir.path(), fs::copy_options::recursive);
+  if (c.file && !c.content) fs::remove(dir / c.file);
+  if (c.file && c.content) testing_support::WriteAll(dir / c.file, c.content);
+
+  std::string error;
+  const auto set = TileSet::FromFolder(dir.path(), 3, error);
+  if (c.error) {
+    EXPECT_EQ(set, nullptr);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    return;
+  }
+  ASSERT_NE(set, nullptr) << error;
+  EXPECT_EQ(set->Id, 3);
+  ASSERT_EQ(set->cards.size(), size_t(TileSet::kFaceCount));
+  ASSERT_NE(set->Base, nullptr);
+  EXPECT_EQ(set->Base->pixelsPerUnit(), TileSet::kPixelsPerUnit);
+  EXPECT_EQ(set->Base->rect().w, tile_picture::kWidth);
+  TileSet look;  // the stock grey unless the folder has a look
+  if (fs::exists(dir / "look.json")) {
+    ASSERT_TRUE(look.ReadLook(testing_support::ReadAll(dir / "look.json")));
+  }
+  EXPECT_EQ(set->greyColor, look.greyColor);
 }
 
 // The generated sets ----------------------------------------------------------------------
