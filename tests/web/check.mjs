@@ -206,16 +206,27 @@ try {
   await tapAt(page, level[0], level[1]);
   await waitScreen(page, 'GamePlay', 20);
   check('a level was opened by taps: Play, a chapter, a level', true);
-  // Frame times while pairs fly: the page's animation-frame intervals.
-  await page.eval(`(() => { window.__frames = []; window.__sampling = true;
+  // Frame times while pairs fly: the page's animation-frame intervals, and
+  // the game's own work in each (its animation-frame callback, timed).
+  await page.eval(`(() => { window.__frames = []; window.__work = []; window.__sampling = true;
     const f = (t) => { __frames.push(t); if (__sampling) requestAnimationFrame(f); };
-    requestAnimationFrame(f); })()`);
+    requestAnimationFrame(f);
+    const raf = window.requestAnimationFrame.bind(window);
+    window.__raf = raf;
+    window.requestAnimationFrame = (cb) => raf((t) => {
+      const start = performance.now();
+      cb(t);
+      if (__sampling && cb !== f) __work.push(performance.now() - start);
+    }); })()`);
   for (let i = 0; i < 3; i++) await playPair(page);
-  const frames = await page.eval(`(() => { __sampling = false;
+  const [frames, work] = await page.eval(`(() => { __sampling = false;
+    window.requestAnimationFrame = __raf;
     const d = []; for (let i = 1; i < __frames.length; i++) d.push(__frames[i] - __frames[i - 1]);
-    return d.sort((a, b) => a - b); })()`);
-  const at = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))].toFixed(1);
-  times.frames = `${frames.length} frames, median ${at(0.5)} ms, 95th ${at(0.95)} ms, worst ${at(1)} ms`;
+    return [d.sort((a, b) => a - b), __work.sort((a, b) => a - b)]; })()`);
+  const at = (xs, q) => xs.length ? xs[Math.min(xs.length - 1, Math.floor(q * xs.length))].toFixed(1) : '-';
+  times.frames = `${frames.length} frames, median ${at(frames, 0.5)} ms, 95th ${at(frames, 0.95)} ms, ` +
+    `worst ${at(frames, 1)} ms; the game's work in them: median ${at(work, 0.5)} ms, ` +
+    `95th ${at(work, 0.95)} ms, worst ${at(work, 1)} ms`;
   await shot(page, '10-second-level.png', 1500);
 
   // The phone turned: the canvas follows the viewport, then back.
