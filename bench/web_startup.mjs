@@ -20,12 +20,11 @@
 //
 // Usage: node --experimental-websocket bench/web_startup.mjs [RUNS]
 // Prints one line per run and the median of each phase.
-import { spawn } from 'node:child_process';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { launch, sleep } from '../tests/web/browser.mjs';
+import { launch, servePage, sleep } from '../tests/web/browser.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const pageDir = join(root, 'build', 'web');
@@ -68,22 +67,6 @@ function download() {
 }
 
 // --- Start-up -------------------------------------------------------------
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const p = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', pageDir, '0'],
-      { stdio: ['ignore', 'pipe', 'pipe'] });
-    let text = '';
-    const onData = (d) => {
-      text += d;
-      const m = text.match(/port (\d+)/);
-      if (m) resolve({ proc: p, url: `http://127.0.0.1:${m[1]}/` });
-    };
-    p.stdout.on('data', onData);
-    p.stderr.on('data', onData);
-    p.on('exit', (code) => reject(new Error(`server exited (${code}): ${text}`)));
-  });
-}
 
 // Runs in the page before its own scripts: wraps the WebAssembly entry
 // points and, once the game runs, asks it every animation frame whether it
@@ -203,7 +186,7 @@ for (const r of rows) {
 if (music) console.log(`  ${'(music in index.data)'.padEnd(22)} ${mib(music.raw).padStart(6)}   ${mib(music.gz).padStart(6)}`);
 console.log(`  ${'total'.padEnd(22)} ${mib(raw).padStart(6)}   ${mib(gzTotal).padStart(6)}`);
 
-const server = await serve();
+const server = await servePage(pageDir);
 try {
   for (const [title, query] of [['with the intro clip', ''], ['with ?skip-intro', '?skip-intro']]) {
     const first = [], again = [];

@@ -14,12 +14,11 @@
 // Prints the timings (navigation to main(), to the first frame of the
 // menus) and the download size; screenshots go to build/web-check/.
 // Usage: node --experimental-websocket tests/web/check.mjs [--keep-going]
-import { spawn } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { launch, sleep } from './browser.mjs';
+import { launch, servePage, sleep } from './browser.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const pageDir = join(root, 'build', 'web');
@@ -31,22 +30,6 @@ function check(what, ok, detail = '') {
   if (ok) passes++; else failures++;
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
   if (!ok && !process.argv.includes('--keep-going')) throw new Error(what);
-}
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const p = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', pageDir, '0'],
-      { stdio: ['ignore', 'pipe', 'pipe'] });
-    let text = '';
-    const onData = (d) => {
-      text += d;
-      const m = text.match(/port (\d+)/);
-      if (m) resolve({ proc: p, url: `http://127.0.0.1:${m[1]}/`, log: () => text });
-    };
-    p.stdout.on('data', onData);
-    p.stderr.on('data', (d) => { text += d; });
-    p.on('exit', (code) => reject(new Error(`server exited (${code}): ${text}`)));
-  });
 }
 
 // The download of the page: what a browser fetches before the game runs.
@@ -121,7 +104,7 @@ async function playPair(page) {
 const { raw, gz } = downloadSize();
 console.log(`page download: ${mb(raw)} (${mb(gz)} gzip)`);
 
-const server = await serve();
+const server = await servePage(pageDir);
 const { browser, page } = await launch({ width: 390, height: 844, scale: 3 });
 const times = {};
 try {
