@@ -1,6 +1,8 @@
 #include "engine/platform/Platform.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -170,6 +172,39 @@ int RemoveStaleTemporaries(const fs::path& folder) {
     if (stale && fs::remove(e.path(), fe)) ++removed;
   }
   return removed;
+}
+
+bool AppendFile::Open(const fs::path& path) {
+  Close();
+  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ >= 0) path_ = path;
+  return fd_ >= 0;
+}
+
+void AppendFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  path_.clear();
+}
+
+bool AppendFile::Append(const fs::path& path, std::string_view text, uint64_t maxBytes) {
+  struct stat held {}, named {};
+  // The open file must still be the one the path names: deleted or rotated
+  // away, it would swallow what is written to it.
+  const bool same = fd_ >= 0 && path_ == path && ::fstat(fd_, &held) == 0 && held.st_nlink > 0 &&
+                    ::stat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+                    named.st_dev == held.st_dev;
+  if (!same || uint64_t(held.st_size) >= maxBytes) {
+    RotateFile(path, maxBytes);
+    if (!Open(path)) return false;
+  }
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd_, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(size_t(n));
+  }
+  return true;
 }
 
 bool RotateFile(const fs::path& path, uint64_t maxBytes) {

@@ -51,6 +51,28 @@ int RemoveStaleTemporaries(const std::filesystem::path& folder);
 // more, it becomes path + ".1" (replacing the older one). True when it did.
 bool RotateFile(const std::filesystem::path& path, uint64_t maxBytes);
 
+// An ever-growing file of lines kept open between appends (an event log
+// written a line at a time): each Append writes its text at the end in one
+// go, unbuffered, so it is in the file once Append returns, and rotates the
+// file as RotateFile does first. It opens again when asked for another path
+// or when the file was deleted or moved away meanwhile. False when the text
+// could not be written.
+class AppendFile {
+ public:
+  AppendFile() = default;
+  AppendFile(const AppendFile&) = delete;
+  AppendFile& operator=(const AppendFile&) = delete;
+  ~AppendFile() { Close(); }
+
+  bool Append(const std::filesystem::path& path, std::string_view text, uint64_t maxBytes);
+  void Close();
+
+ private:
+  bool Open(const std::filesystem::path& path);
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
 // Keeps a bad file for a look rather than letting the next write replace
 // it: `path` becomes path + ".bad" (replacing an older one), answered in
 // `moved`. False, with the reason, when it cannot be moved.

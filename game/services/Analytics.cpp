@@ -21,6 +21,7 @@ namespace {
 struct Output : engine::WorldService {
   bool toFile = true;
   uint64_t maxBytes = Analytics::kFileMaxBytes;
+  engine::platform::AppendFile file;  // open while the world runs
 };
 Output& TheOutput() {
   // While a world is torn down it is no longer current: its last events go
@@ -62,15 +63,13 @@ std::string EventLine(const std::string& evt, const std::vector<std::string>& pa
   return line;
 }
 
-void AppendToFile(const std::string& line) {
+void AppendToFile(std::string line) {
   // Appending keeps earlier events; a failure loses this one event only.
-  const std::string path = Analytics::FilePath();
-  engine::platform::RotateFile(path, TheOutput().maxBytes);
-  if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
-    std::fwrite(line.data(), 1, line.size(), f);
-    std::fputc('\n', f);
-    std::fclose(f);
-  }
+  // The line goes out whole with its end, written before the event is done
+  // with; the file stays open for the next one (a restart sends one).
+  line.push_back('\n');
+  Output& out = TheOutput();
+  out.file.Append(Analytics::FilePath(), line, out.maxBytes);
 }
 }  // namespace
 

@@ -42,7 +42,18 @@ void CardView::SetData(const CardData& data, std::shared_ptr<engine::Sprite> spr
   RestoreRest();
   id = data.uniqueId;
   cacheLayer = data.layer;
-  ResetLayer(data.layer, data.position);
+  // A view handed out again for the same slot (a restart) still holds that
+  // slot's layering; anything else is laid out as a new view would be, from
+  // the template's own place, so the parts' depths do not carry where the
+  // last board left the view.
+  if (!layered_ || layeredLayer_ != data.layer || layeredAt_ != data.position) {
+    engine::Transform* t = transform();
+    if (t->localPosition() != engine::Vec3{}) t->SetLocalPosition({});
+    Relayer(data.layer, data.position);
+    layered_ = true;
+    layeredLayer_ = data.layer;
+    layeredAt_ = data.position;
+  }
   UpdateView(std::move(sprt), std::move(baseSprite));
   setCanClick(data.canClick);
 }
@@ -70,6 +81,12 @@ void CardView::RestoreRest() {
 // Drawing order ------------------------------------------------------------------
 
 void CardView::ResetLayer(int layer, Vector2Int position) {
+  // Depths taken wherever the view is now (an undo flight) are not a slot's own.
+  layered_ = false;
+  Relayer(layer, position);
+}
+
+void CardView::Relayer(int layer, Vector2Int position) {
   const int band = layer * kOrdersPerLayer;
   const float depth = -0.1f * float(position.x + position.y);
   for (const SpriteOrderData& part : spriteOrder) {
@@ -98,6 +115,7 @@ void CardView::ResetHint(const std::vector<SpriteOrderData>& data) {
 }
 
 void CardView::SetTopView(int layer) {
+  layered_ = false;
   if (baseView) baseView->SetSortingOrder(layer);
   if (view) view->SetSortingOrder(layer + 1);
   setClick(false);

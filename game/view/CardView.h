@@ -88,6 +88,12 @@ class CardView : public engine::Component {
  private:
   void ApplyTint();
   void RestoreRest();
+  void Relayer(int layer, Vector2Int position);
+  // The slot whose sorting orders and depths the parts hold, laid out with
+  // the view at the template's place; unset once anything else reorders them.
+  bool layered_ = false;
+  int layeredLayer_ = 0;
+  Vector2Int layeredAt_{};
   bool canClick_ = true;
   bool shuffle_ = false;
   engine::Color grey_ = greyColor;

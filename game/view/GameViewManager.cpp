@@ -1,8 +1,10 @@
 #include "game/view/GameViewManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/render/Display.h"
@@ -72,12 +74,16 @@ GameViewManager* GameViewManager::Create(engine::Camera* cam) {
 
 // Enough copies for the largest board are made with the scene, so the first
 // level already reuses them; a larger board grows the pool. Views given back
-// stay, hidden, under the tile parent they were handed out to: the next
-// board takes them without moving them.
+// stay under the tile parent they were handed out to, and stay enabled: a
+// restart hands them out again in the same frame, so switching their parts
+// off and on again would be wasted. Until then they wait off the board, and
+// those the next board does not take are switched off on the next frame
+// (HideIdleViews). The copies made with the scene wait off the board too.
 Norvix::QEL::PoolManager* GameViewManager::MakeTileViewPool(engine::GameObject* parent,
                                                             engine::Template cardView) {
   using namespace Norvix::PrefabPool::Player;
   auto* go = engine::GameObject::Create("PoolManager", parent);
+  go->transform()->SetLocalPosition(kOffBoard);
   auto* pool = go->AddComponent<ZvkPrefabPool>();
   PoolProperties cards;
   cards.m_poolName = "CardView";
@@ -85,6 +91,7 @@ Norvix::QEL::PoolManager* GameViewManager::MakeTileViewPool(engine::GameObject* 
   cards.m_initialSize = kPooledTileViews;
   cards.m_maximumSize = kPooledTileViews;
   cards.m_behaviour = Behaviour::ExpandIfFull | Behaviour::ExternalOwnership;
+  cards.m_keepObjectsEnabled = true;
   pool->m_poolProperties = {cards};
   auto* manager = go->AddComponent<Norvix::QEL::PoolManager>();
   manager->pool = pool;
@@ -202,7 +209,11 @@ void GameViewManager::BuildViews(const CardList& list) {
       if (go) ReleaseView(go);
       continue;
     }
-    go->SetName("CardView_" + std::to_string(tile->uniqueId));
+    // A view handed out again to the same slot keeps its name.
+    char name[32] = "CardView_";
+    const auto end = std::to_chars(name + 9, name + sizeof name, tile->uniqueId).ptr;
+    if (go->name() != std::string_view(name, size_t(end - name)))
+      go->SetName(std::string(name, end));
     if (!currentTileSet->Face(tile->index))
       engine::LogError("Tile set has no face " + std::to_string(tile->index));
     view->SetGreyColor(currentTileSet->greyColor);
@@ -241,7 +252,28 @@ void GameViewManager::CleanMap() {
 
 void GameViewManager::ReleaseView(engine::GameObject* go) {
   Norvix::QEL::PoolManager* p = pool.get();
-  if (!p || !p->DespawnItem(go)) engine::Destroy(go);
+  if (!p || !p->DespawnItem(go)) {
+    engine::Destroy(go);
+    return;
+  }
+  // Still enabled (see MakeTileViewPool): out of sight until taken again or hidden.
+  go->transform()->SetLocalPosition(kOffBoard);
+  idleShown_ = true;
+}
+
+void GameViewManager::HideIdleViews() {
+  Norvix::QEL::PoolManager* p = pool.get();
+  Norvix::QEL::PoolManager::ZvkPrefabPool* copies = p ? p->pool.get() : nullptr;
+  // A pool that has not made its copies yet is looked at again next frame.
+  idleShown_ = copies && !copies->AreAllPrefabPoolsPrepared();
+  if (!copies) return;
+  const auto id = copies->GetPool(p->cardPrefab.name);
+  if (!id) return;
+  using Norvix::PrefabPool::Player::SpawnState;
+  for (const auto& copy : copies->GetAllInstancePool(*id))
+    if (engine::GameObject* go = copy.get();
+        go && go->activeSelf() && copies->GetState(go) == SpawnState::Despawned)
+      go->SetActive(false);
 }
 
 void GameViewManager::OnTilesetChanged() {
@@ -334,6 +366,7 @@ bool GameViewManager::FitTarget(bool greyStates, engine::Vec3& target, float& H)
 
 // A window that changes size (or shape) gets the board fitted again at once.
 void GameViewManager::LateUpdate() {
+  if (idleShown_) HideIdleViews();
   engine::Display* d = engine::Display::Get();
   if (!d) return;
   const std::pair<int, int> size{d->width(), d->height()};

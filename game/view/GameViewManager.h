@@ -39,6 +39,8 @@ class GameViewManager : public MonoSingleton<GameViewManager> {
   static constexpr float MinCamSize = 4;      // smallest camera half-height
   static constexpr float six16 = 0.5625f;
   static constexpr int kPooledTileViews = 144;  // the largest shipped board
+  // Where free tile views wait, far outside any camera's fit.
+  static constexpr engine::Vec3 kOffBoard{0, -100000, 0};
 
   // A board root with its tile parent, moving effect and tile-view pool, in
   // the scene being built (or the active one), fitted to `cam` (null: the
@@ -138,6 +140,7 @@ class GameViewManager : public MonoSingleton<GameViewManager> {
   void Unsubscribe();
   void BuildViews(const CardList& list);
   void ReleaseView(engine::GameObject* go);  // back to the pool, or destroyed
+  void HideIdleViews();                      // the pool's free views, switched off
   static Norvix::QEL::PoolManager* MakeTileViewPool(engine::GameObject* parent,
                                                     engine::Template cardView);
   void FitCamera(engine::Vec3 target, float halfHeight, bool showAnim);
@@ -150,5 +153,6 @@ class GameViewManager : public MonoSingleton<GameViewManager> {
   engine::EventToken clickToken_;
   std::vector<engine::TaskHandle> sortTasks_;  // slides may overlap (a shuffle during the opening)
   bool subscribed_ = false;
+  bool idleShown_ = true;                 // free views may still be enabled (off the board)
   std::pair<int, int> fittedSize_{0, 0};  // the display size the camera was last fitted for
 };

@@ -1,5 +1,6 @@
 // Files of the persistent folder: atomic writes, the temporaries that killed
-// runs leave behind, and files kept in bounds by rotation.
+// runs leave behind, files kept in bounds by rotation, and files kept open
+// for appending.
 #include "engine/platform/Platform.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tests/support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
+using engine::platform::AppendFile;
 using engine::platform::RemoveStaleTemporaries;
 using engine::platform::RotateFile;
 using engine::platform::TemporaryPathFor;
@@ -103,6 +106,52 @@ TEST(Rotation, AFileAtItsLimitMovesToDotOneReplacingTheOlderOne) {
   EXPECT_FALSE(fs::exists(log));
   EXPECT_EQ(ReadAll(dir / "mahjong.log.1"), "12345");
   EXPECT_FALSE(RotateFile(log, 5)) << "no file, nothing to do";
+}
+
+// The file stays open between appends; whatever happens to it in between,
+// the next line lands in the file the path names, none in a lost one.
+TEST(AppendFile, EachLineLandsInTheFileThePathNamesNow) {
+  struct Case {
+    const char* story;
+    std::function<void(const fs::path& file, const fs::path& other)> meanwhile;
+    std::string expectFile, expectOther;
+  };
+  const Case cases[] = {
+      {"nothing", [](const fs::path&, const fs::path&) {}, "a\nb\n", ""},
+      {"deleted", [](const fs::path& f, const fs::path&) { fs::remove(f); }, "b\n", ""},
+      {"moved away", [](const fs::path& f, const fs::path& o) { fs::rename(f, o); }, "b\n", "a\n"},
+      {"replaced",
+       [](const fs::path& f, const fs::path&) {
+         fs::remove(f);
+         WriteAll(f, "new\n");
+       },
+       "new\nb\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    TempDir dir;
+    const fs::path file = dir / "events.jsonl", other = dir / "elsewhere";
+    AppendFile out;
+    ASSERT_TRUE(out.Append(file, "a\n", 1000));
+    c.meanwhile(file, other);
+    ASSERT_TRUE(out.Append(file, "b\n", 1000));
+    EXPECT_EQ(ReadAll(file), c.expectFile);
+    EXPECT_EQ(fs::exists(other) ? ReadAll(other) : "", c.expectOther);
+  }
+}
+
+TEST(AppendFile, AtItsLimitTheFileRotatesAndAnotherPathIsOpenedAnew) {
+  TempDir dir;
+  const fs::path file = dir / "events.jsonl";
+  AppendFile out;
+  ASSERT_TRUE(out.Append(file, "1234\n", 5));
+  ASSERT_TRUE(out.Append(file, "5\n", 5));
+  EXPECT_EQ(ReadAll(file.string() + ".1"), "1234\n");
+  EXPECT_EQ(ReadAll(file), "5\n");
+  ASSERT_TRUE(out.Append(dir / "other.jsonl", "x\n", 5));
+  EXPECT_EQ(ReadAll(dir / "other.jsonl"), "x\n");
+  EXPECT_EQ(ReadAll(file), "5\n");
+  EXPECT_FALSE(out.Append(dir / "no-such-folder" / "f", "y\n", 5)) << "a failure is told";
 }
 
 }  // namespace
