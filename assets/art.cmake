@@ -23,7 +23,7 @@ file(GLOB ARTGEN_SRCS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/generators/*
 list(REMOVE_ITEM ARTGEN_SRCS ${CMAKE_CURRENT_SOURCE_DIR}/generators/Raster.cpp)
 add_executable(mahjong-artgen ${ARTGEN_SRCS})
 target_include_directories(mahjong-artgen PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(mahjong-artgen PRIVATE mahjong_raster)
+target_link_libraries(mahjong-artgen PRIVATE mahjong_raster PkgConfig::VORBISENC)
 # A build tool: optimised even in debug builds, so the art takes seconds.
 target_compile_options(mahjong-artgen PRIVATE -O2)
 target_compile_definitions(mahjong-artgen PRIVATE
@@ -81,7 +81,7 @@ artgen("Synthesising sound effects" OUTPUTS ${outs} ARGS sounds ${R})
 
 set(track 0)
 foreach(stem bamboo_garden moon_lake tea_house)
-  artgen("Synthesising music ${stem}" OUTPUTS ${R}/audio/${stem}.wav ARGS music ${R} ${track})
+  artgen("Synthesising music ${stem}" OUTPUTS ${R}/audio/${stem}.ogg ARGS music ${R} ${track})
   math(EXPR track "${track} + 1")
 endforeach()
 

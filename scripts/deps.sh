@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev liblzma-dev
   libimgui-dev libcpp-httplib-dev fonts-dejavu-core
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libvorbis-dev
   libsystemd-dev dbus-daemon dbus-bin
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xz-utils ca-certificates

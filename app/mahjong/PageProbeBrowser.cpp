@@ -4,7 +4,8 @@
 //
 //   Module.ccall('mahjong_probe', 'string', ['string'], ['state'])
 //     {"screen":"GamePlay","takesTaps":true,"pair":[x1,y1,x2,y2],"display":[w,h],
-//      "referenceScale":s}   (pixels per canvas unit of the 1080-wide layout)
+//      "referenceScale":s,   (pixels per canvas unit of the 1080-wide layout)
+//      "music":t}            (seconds into the music track; negative: none plays)
 //   ... ['text:Play']  {"at":[x,y]} or {"error":"..."}
 //   ... ['level:5001'] the level list's button of that level, the same way
 //   ... ['shows:Loading*'] {"shows":true} as the driver's expect-text
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/render/Display.h"
 #include "engine/ui/ScriptDriver.h"
 #include "game/menus/MenuCommands.h"
@@ -40,6 +42,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mahjong_probe(const char* query) {
       out["pair"] = nullptr;
     if (engine::Display* d = engine::Display::Get()) out["display"] = {d->width(), d->height()};
     out["referenceScale"] = engine::script::ReferenceScale();
+    out["music"] = engine::Audio::MusicPosition();
   } else if (q.rfind("text:", 0) == 0) {
     engine::Vec2 at;
     std::string error;

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/MediaRuntime.h"
 #include "engine/net/WebClient.h"
+#include "engine/platform/Host.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/ScriptDriver.h"
@@ -208,16 +210,24 @@ int main(int argc, char** argv) {
   tools_scene::RegisterToolsScene();
   if (level && !game_scene::HasLevel(int(level))) return Usage("no level " + std::to_string(level));
 
+  // What the frames use. Where the host calls the frames (the browser),
+  // main() returns while they go on: it lives on the heap, kept for good.
+  struct Session {
+    std::optional<engine::script::Driver> driver;
+    std::optional<engine::App> app;
+    WindowKeeper window;
+  };
+  auto session = std::make_unique<Session>();
   // The driver starts listening to the log before anything else runs, so
   // log-contains sees the start-up lines too.
-  std::optional<engine::script::Driver> driver;
+  std::optional<engine::script::Driver>& driver = session->driver;
   if (!script.empty()) driver.emplace();
 
   // Nobody hears a headless run: it plays into SDL's dummy device instead of
   // probing the machine's sound cards (slow, and noisy where there are none).
   if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
   engine::AppOptions options = headless ? engine::AppOptions::Headless() : engine::AppOptions{};
-  engine::App app(options);
+  engine::App& app = session->app.emplace(options);
   gm_tool::RegisterGMTool();  // listens to this world's scene loads
   if (headless) {
     // Headless time runs as fast as frames can be made, but a server answers
@@ -240,7 +250,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  WindowKeeper window;
+  WindowKeeper& window = session->window;
   if (!headless) app.AddHook(engine::FramePhase::Input, [&window] { window.Frame(); }, 1);
 
   if (level || scene == "SampleScene") {
@@ -264,6 +274,10 @@ int main(int argc, char** argv) {
     app.RunFrames(screenshot.empty() ? 1 : 3);
   } else {
     code = app.Run();
+    if (engine::platform::HostDrivesFrames()) {
+      session.release();  // the page calls the frames from now on
+      return code;
+    }
   }
   if (!headless) window.Save();
   if (!screenshot.empty() && engine::Display::Get() && !engine::Display::Get()->SaveScreenshot(screenshot)) code = 1;

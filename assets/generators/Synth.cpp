@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <vorbis/vorbisenc.h>
+
 #include "assets/generators/Raster.h"  // Hash, MakeDirs
 
 namespace art {
@@ -234,6 +236,64 @@ bool WriteWav(const std::string& path, const std::vector<float>& samples) {
   return std::ferror(f.get()) == 0;
 }
 
+bool WriteOgg(const std::string& path, const std::vector<float>& samples, float quality) {
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+  if (!f) return false;
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, 1, kSampleRate, quality) != 0) {
+    vorbis_info_clear(&vi);
+    return false;
+  }
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block vb;
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 0x4e4d4a47);  // a fixed serial: the same samples give the same file
+  bool ok = true;
+  ogg_page page;
+  auto write = [&] {
+    ok = std::fwrite(page.header, 1, size_t(page.header_len), f.get()) == size_t(page.header_len) && ok;
+    ok = std::fwrite(page.body, 1, size_t(page.body_len), f.get()) == size_t(page.body_len) && ok;
+  };
+  ogg_packet id, comments, books;
+  vorbis_analysis_headerout(&vd, &vc, &id, &comments, &books);
+  ogg_stream_packetin(&os, &id);
+  ogg_stream_packetin(&os, &comments);
+  ogg_stream_packetin(&os, &books);
+  while (ogg_stream_flush(&os, &page)) write();  // the audio starts on a page of its own
+
+  constexpr size_t kChunk = 4096;
+  for (size_t at = 0;; at += kChunk) {
+    const size_t n = at < samples.size() ? std::min(kChunk, samples.size() - at) : 0;
+    if (n) {
+      float** buffer = vorbis_analysis_buffer(&vd, int(n));
+      for (size_t i = 0; i < n; ++i) buffer[0][i] = std::clamp(samples[at + i], -1.0f, 1.0f);
+    }
+    vorbis_analysis_wrote(&vd, int(n));  // 0: the end of the stream
+    ogg_packet packet;
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      while (vorbis_bitrate_flushpacket(&vd, &packet)) {
+        ogg_stream_packetin(&os, &packet);
+        while (ogg_stream_pageout(&os, &page)) write();
+      }
+    }
+    if (!n) break;
+  }
+  while (ogg_stream_flush(&os, &page)) write();
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return ok && std::ferror(f.get()) == 0;
+}
+
 bool WriteSounds(const std::string& root) {
   if (!MakeDirs(root + "/sound")) return false;
   bool ok = true;
@@ -243,7 +303,9 @@ bool WriteSounds(const std::string& root) {
 
 bool WriteMusic(const std::string& root, int track) {
   if (!MakeDirs(root + "/audio")) return false;
-  return WriteWav(root + "/audio/" + MusicFileStem(MusicNames()[size_t(track)]) + ".wav", SynthMusic(track));
+  const std::string stem = root + "/audio/" + MusicFileStem(MusicNames()[size_t(track)]);
+  std::remove((stem + ".wav").c_str());  // an earlier build's WAV would be found before it
+  return WriteOgg(stem + ".ogg", SynthMusic(track), kMusicQuality);
 }
 
 }  // namespace art

@@ -4,7 +4,7 @@
 //   mahjong-artgen background OUT_DIR ID        backgrounds/<ID>/TOP.png, BOT.png, preview.png
 //   mahjong-artgen chapter    OUT_DIR ID        chapterview/chapter_<ID>.png, border_<ID>.png
 //   mahjong-artgen sounds     OUT_DIR           sound/<effect>.wav
-//   mahjong-artgen music      OUT_DIR TRACK     audio/<name>.wav (TRACK 0-based)
+//   mahjong-artgen music      OUT_DIR TRACK     audio/<name>.ogg (TRACK 0-based)
 //   mahjong-artgen intro      OUT_DIR FONT      video/intro.webm, the intro clip
 //   mahjong-artgen intro-frame FILE.png N FONT  frame N of the intro clip, to look at
 //   mahjong-artgen sheet      FILE.png FONT     every tile, background and chapter picture on

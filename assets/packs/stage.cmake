@@ -152,7 +152,7 @@ endforeach()
 # the game asks for "audio/" + the shown name lower-cased, blanks as "_".
 set(audio_names "")
 foreach(stem IN LISTS MUSIC)
-  stage(${RESOURCES}/audio/${stem}.wav ${OUT}/audio/${stem}/${stem}.wav)
+  stage(${RESOURCES}/audio/${stem}.ogg ${OUT}/audio/${stem}/${stem}.ogg)
   add_pack(audio/${stem} "" "")
   string(REPLACE "_" ";" words "${stem}")
   set(shown "")

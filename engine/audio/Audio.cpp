@@ -70,12 +70,41 @@ float WavLength(std::string_view b, uint64_t fileSize) {
   }
   return 0;
 }
+// Seconds of sound in an Ogg Vorbis file that begins with `head` and ends
+// with `tail` (0 when it is not one): the sample rate from the stream's
+// first page, the sample count from the granule position of its last page.
+float OggLength(std::string_view head, std::string_view tail) {
+  auto u32 = [](std::string_view b, size_t at) {
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
+           uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+  };
+  if (head.size() < 28 || head.substr(0, 4) != "OggS") return 0;
+  const size_t body = 27 + uint8_t(head[26]);  // after the segment table
+  if (head.size() < body + 16 || head.substr(body, 7) != "\x01vorbis") return 0;
+  const uint32_t rate = u32(head, body + 12);
+  if (rate == 0) return 0;
+  for (size_t end = tail.size(); end > 0;) {
+    const size_t at = tail.rfind("OggS", end - 1);
+    if (at == std::string_view::npos) break;
+    end = at;
+    if (at + 14 > tail.size() || tail[at + 4] != 0) continue;  // cut off, or not a page header
+    const uint64_t granule = uint64_t(u32(tail, at + 6)) | uint64_t(u32(tail, at + 10)) << 32;
+    if (granule != ~uint64_t(0)) return float(double(granule) / rate);  // -1: no packet ends there
+  }
+  return 0;
+}
+
 // Silent playback follows the wall clock: a clip lasts as long in real time
 // whatever the game's clock does.
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
+
+float SoundLength(std::string_view head, std::string_view tail, uint64_t fileSize) {
+  if (float wav = WavLength(head, fileSize); wav > 0) return wav;
+  return OggLength(head, tail);
+}
 
 bool Audio::Open() {
   if (gState != MixerState::Closed) return gState == MixerState::Open;
@@ -111,6 +140,12 @@ void Audio::Close() {
 
 bool Audio::available() { return Open(); }
 
+double Audio::MusicPosition() {
+  if (gState != MixerState::Open || !gMusicOwner || !Mix_PlayingMusic()) return -1;
+  const auto& clip = static_cast<const AudioSource*>(gMusicOwner)->clip();
+  return clip && clip->music() ? std::max(0.0, Mix_GetMusicPosition(clip->music())) : -1;
+}
+
 // Clips
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string_view bytes, std::string name,
@@ -125,7 +160,7 @@ std::shared_ptr<AudioClip> AudioClip::FromShared(std::shared_ptr<const std::stri
   c->name_ = std::move(name);
   c->bytes_ = std::move(bytes);
   c->streamed_ = load == AudioLoad::Streamed;
-  c->length_ = WavLength(*c->bytes_, c->bytes_->size());  // silent runs need it too
+  c->length_ = SoundLength(*c->bytes_, *c->bytes_, c->bytes_->size());  // silent runs need it too
   if (!c->EnsureDecoded() && Audio::available()) {
     LogWarning("Audio: not a sound clip: " + c->name_);
     return nullptr;
@@ -135,9 +170,10 @@ std::shared_ptr<AudioClip> AudioClip::FromShared(std::shared_ptr<const std::stri
 
 std::shared_ptr<AudioClip> AudioClip::LoadResource(std::string_view path, AudioLoad load) {
   if (load == AudioLoad::Streamed) {
-    // Streamed from its file: only the header is read now.
+    // Streamed from its file: only its head and tail are read now (an Ogg
+    // page is at most 64 KiB, so the last one is within the tail).
     auto file = resources::Find(path);
-    std::string head(4096, '\0');
+    std::string head(4096, '\0'), tail(65536, '\0');
     SDL_RWops* rw = file ? SDL_RWFromFile(file->string().c_str(), "rb") : nullptr;
     if (!rw) {
       LogWarning("Audio: resource not found: " + std::string(path));
@@ -145,12 +181,16 @@ std::shared_ptr<AudioClip> AudioClip::LoadResource(std::string_view path, AudioL
     }
     head.resize(SDL_RWread(rw, head.data(), 1, head.size()));
     const Sint64 size = SDL_RWsize(rw);
+    const Sint64 tailAt = std::max<Sint64>(0, size - Sint64(tail.size()));
+    tail.resize(SDL_RWseek(rw, tailAt, RW_SEEK_SET) == tailAt
+                    ? SDL_RWread(rw, tail.data(), 1, tail.size())
+                    : 0);
     SDL_RWclose(rw);
     std::shared_ptr<AudioClip> c(new AudioClip());
     c->name_ = std::string(path);
     c->file_ = file->string();
     c->streamed_ = true;
-    c->length_ = WavLength(head, uint64_t(std::max<Sint64>(size, 0)));
+    c->length_ = SoundLength(head, tail, uint64_t(std::max<Sint64>(size, 0)));
     if (!c->EnsureDecoded() && Audio::available()) {
       LogWarning("Audio: not a sound clip: " + c->name_);
       return nullptr;

@@ -65,12 +65,20 @@ class AudioClip {
   bool EnsureDecoded();
 };
 
+// Seconds of sound in a WAV or Ogg Vorbis file of `fileSize` bytes, read
+// from its first bytes (`head`) and, for Ogg, its last (`tail`: the last
+// page, within 64 KiB of the end); 0 when neither tells it.
+float SoundLength(std::string_view head, std::string_view tail, uint64_t fileSize);
+
 class Audio {
  public:
   // Opens the mixer once (done on first use); false when only silence is possible.
   static bool Open();
   static void Close();
   static bool available();
+  // Seconds into the track the mixer's one music stream plays; negative
+  // while it plays none.
+  static double MusicPosition();
 };
 
 class AudioSource : public Component {

@@ -132,17 +132,18 @@ int App::Run() {
 }
 
 void App::RunOnHostFrames() {
-  platform::RunHostFrames(
-      [this] {
-        if (quitRequested_) return false;
-        // The host's frames come at the display's rate, which is the frame
-        // cap already; a little slack keeps a frame due a hair after this
-        // one's start from waiting a whole frame more.
-        const double slack = 0.004;
-        if (!options_.paced || world_->RealNow() + slack >= NextFrameTime()) RunFrame();
-        return !quitRequested_;
-      },
-      [this](bool hidden) { SetPaused(hidden); });
+  platform::RunHostFrames([this] { return HostFrame(); },
+                          [this](bool hidden) { SetPaused(hidden); });
+}
+
+bool App::HostFrame() {
+  if (quitRequested_) return false;
+  // The host's frames come at the display's rate, which is the frame cap
+  // already; a little slack keeps a frame due a hair after this one's
+  // start from waiting a whole frame more.
+  const double slack = 0.004;
+  if (!options_.paced || world_->RealNow() + slack >= NextFrameTime()) RunFrame();
+  return !quitRequested_;
 }
 
 void App::RunPacedFor(double seconds) {

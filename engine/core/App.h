@@ -103,11 +103,16 @@ class App {
   bool RunUntil(const std::function<bool()>& cond, int64_t maxFrames);
   // Frames until Quit(): paced when `paced`, else back to back (a real
   // clock still keeps to the frame cap). Where the host drives the frames
-  // (the browser), the loop is handed to it and Run() never comes back.
+  // (the browser), the loop is handed to it and Run() comes back at once:
+  // the App must outlive its caller then.
   int Run();
   // The paced loop for `seconds` of clock time; a manual clock jumps from
   // one needed frame to the next (tests of pacing).
   void RunPacedFor(double seconds);
+  // One frame of a host that drives the loop (the browser's animation
+  // frames, which Run() hands the loop to): a frame runs only if one is
+  // due. False once Quit was asked for.
+  bool HostFrame();
   void Quit(int exitCode = 0);  // finishes the current frame, then OnApplicationQuit
   bool quitRequested() const { return quitRequested_; }
   bool quitDone() const { return quitDone_; }

@@ -249,9 +249,14 @@ double World::NextWake() const {
         break;
       case WaitSpec::Kind::ScaledTime:
         // Scaled time moves with real time at timeScale (paced frames stay
-        // within maximumDeltaTime); stopped time wakes nothing.
+        // within maximumDeltaTime); stopped time wakes nothing. Counted from
+        // the real time at which the scaled time was sampled, not from now:
+        // a host that asks before each of its own frames (the browser) would
+        // otherwise push the wake away at every asking, until the longest
+        // gap between frames forced one.
         if (time_.timeScale > 0)
-          wake = std::min(wake, now + std::max(0.0, t->wait.until - time_.time) / time_.timeScale);
+          wake = std::min(wake, time_.unscaledTime +
+                                    std::max(0.0, t->wait.until - time_.time) / time_.timeScale);
         break;
     }
   }

@@ -28,7 +28,8 @@ bool HostDrivesFrames();
 // Hands the frame loop to the host: `frame` runs on each of its frames
 // until it answers false; `paused` hears the page being hidden (true) and
 // shown again (false), at once, even while no frames come. Only where
-// HostDrivesFrames(); it does not come back to its caller.
+// HostDrivesFrames(). It comes back at once, before the first frame: what
+// the frames use must outlive its caller (main() returns, the page goes on).
 void RunHostFrames(std::function<bool()> frame, std::function<void(bool)> paused);
 
 }  // namespace engine::platform

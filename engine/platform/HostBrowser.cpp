@@ -39,9 +39,10 @@ void RunHostFrames(std::function<bool()> frame, std::function<void(bool)> paused
   g_frame = std::move(frame);
   g_paused = std::move(paused);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
-  // 0 frames a second: on the browser's animation frames. Simulating an
-  // infinite loop leaves main() here, its objects alive, for good.
-  emscripten_set_main_loop(OnAnimationFrame, 0, 1);
+  // 0 frames a second: on the browser's animation frames. No simulated
+  // infinite loop: it leaves by throwing through main(), and with
+  // WebAssembly's own exceptions that unwinding destroys what main() holds.
+  emscripten_set_main_loop(OnAnimationFrame, 0, 0);
 }
 
 }  // namespace engine::platform

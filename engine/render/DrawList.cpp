@@ -30,6 +30,7 @@ Uint8 Byte(float v) {
 
 void DrawList::Clear(Color background, int width, int height) {
   vertices_.clear();
+  indices_.clear();
   batches_.clear();
   clip_ = {};
   background_ = background;
@@ -39,7 +40,8 @@ void DrawList::Clear(Color background, int width, int height) {
 
 void DrawList::AddQuad(const Texture* texture, SDL_Texture* gpu, const DrawVertex corners[4]) {
   const uint64_t serial = texture ? texture->serial() : 0;
-  if (batches_.empty() || batches_.back().texture != serial || !(batches_.back().clip == clip_)) {
+  if (batches_.empty() || batches_.back().texture != serial || !(batches_.back().clip == clip_) ||
+      batches_.back().indexCount != 0) {
     Batch b;
     b.texture = serial;
     b.gpu = gpu;
@@ -49,6 +51,30 @@ void DrawList::AddQuad(const Texture* texture, SDL_Texture* gpu, const DrawVerte
   }
   vertices_.insert(vertices_.end(), corners, corners + 4);
   batches_.back().count += 4;
+}
+
+void DrawList::AddTriangles(SDL_Texture* gpu, const DrawVertex* vertices, size_t vertexCount,
+                            const int* indices, size_t indexCount) {
+  if (vertexCount == 0 || indexCount == 0) return;
+  // Our textures' serials count up from 1; a texture of other code is told
+  // apart by its address, with the top bit set.
+  const uint64_t key = (uint64_t(1) << 63) | uint64_t(reinterpret_cast<uintptr_t>(gpu));
+  if (batches_.empty() || batches_.back().texture != key || !(batches_.back().clip == clip_) ||
+      batches_.back().indexCount == 0) {
+    Batch b;
+    b.texture = key;
+    b.gpu = gpu;
+    b.clip = clip_;
+    b.first = uint32_t(vertices_.size());
+    b.firstIndex = uint32_t(indices_.size());
+    batches_.push_back(b);
+  }
+  Batch& b = batches_.back();
+  const int base = int(b.count);
+  for (size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+  vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+  b.count += uint32_t(vertexCount);
+  b.indexCount += uint32_t(indexCount);
 }
 
 void DrawList::Submit(SDL_Renderer* renderer) const {
@@ -64,10 +90,15 @@ void DrawList::Submit(SDL_Renderer* renderer) const {
       SDL_Rect r{b.clip.x, b.clip.y, b.clip.w, b.clip.h};
       SDL_RenderSetClipRect(renderer, b.clip.on ? &r : nullptr);
     }
+    const auto* vertices = reinterpret_cast<const SDL_Vertex*>(vertices_.data() + b.first);
+    if (b.indexCount != 0) {
+      SDL_RenderGeometry(renderer, b.gpu, vertices, int(b.count), indices_.data() + b.firstIndex,
+                         int(b.indexCount));
+      continue;
+    }
     const size_t quads = b.count / 4;
-    SDL_RenderGeometry(renderer, b.gpu,
-                       reinterpret_cast<const SDL_Vertex*>(vertices_.data() + b.first),
-                       int(b.count), QuadIndices(quads), int(quads * 6));
+    SDL_RenderGeometry(renderer, b.gpu, vertices, int(b.count), QuadIndices(quads),
+                       int(quads * 6));
   }
   SDL_RenderSetClipRect(renderer, nullptr);
 }
@@ -77,9 +108,11 @@ bool DrawList::SamePicture(const DrawList& o) const {
   if (batches_.size() != o.batches_.size() || vertices_.size() != o.vertices_.size()) return false;
   for (size_t i = 0; i < batches_.size(); ++i) {
     const Batch &a = batches_[i], &b = o.batches_[i];
-    if (a.texture != b.texture || !(a.clip == b.clip) || a.first != b.first || a.count != b.count)
+    if (a.texture != b.texture || !(a.clip == b.clip) || a.first != b.first ||
+        a.count != b.count || a.firstIndex != b.firstIndex || a.indexCount != b.indexCount)
       return false;
   }
+  if (indices_ != o.indices_) return false;
   return vertices_.empty() || std::memcmp(vertices_.data(), o.vertices_.data(),
                                           vertices_.size() * sizeof(DrawVertex)) == 0;
 }

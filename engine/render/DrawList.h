@@ -40,12 +40,17 @@ class DrawList {
     SDL_Texture* gpu = nullptr;  // what is drawn (not compared: a serial names one picture)
     DrawClip clip;
     uint32_t first = 0, count = 0;  // vertices, four a quad
+    uint32_t firstIndex = 0, indexCount = 0;  // triangles (AddTriangles); none for quads
   };
 
   // Recording
   void Clear(Color background, int width, int height);
   // `gpu` may be null only for fills (`texture` null too).
   void AddQuad(const Texture* texture, SDL_Texture* gpu, const DrawVertex corners[4]);
+  // Indexed triangles drawn by other code (the level editor's panels):
+  // `indices` are into `vertices`; `gpu` is their texture and names itself.
+  void AddTriangles(SDL_Texture* gpu, const DrawVertex* vertices, size_t vertexCount,
+                    const int* indices, size_t indexCount);
   void SetClip(DrawClip clip) { clip_ = clip; }
 
   // Sending: clears the target to the background, then every batch in order.
@@ -60,6 +65,7 @@ class DrawList {
 
  private:
   std::vector<DrawVertex> vertices_;
+  std::vector<int> indices_;  // of the triangle batches, from each batch's first vertex
   std::vector<Batch> batches_;
   DrawClip clip_;
   Color background_;

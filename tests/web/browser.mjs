@@ -6,6 +6,25 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+// The page's folder served as scripts/web serve serves it (Python's
+// http.server on 127.0.0.1, a free port); log() is what it printed, one
+// line a request.
+export function servePage(dir) {
+  return new Promise((resolve, reject) => {
+    const p = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', dir, '0'],
+      { stdio: ['ignore', 'pipe', 'pipe'] });
+    let text = '';
+    const onData = (d) => {
+      text += d;
+      const m = text.match(/port (\d+)/);
+      if (m) resolve({ proc: p, url: `http://127.0.0.1:${m[1]}/`, log: () => text });
+    };
+    p.stdout.on('data', onData);
+    p.stderr.on('data', (d) => { text += d; });
+    p.on('exit', (code) => reject(new Error(`server exited (${code}): ${text}`)));
+  });
+}
+
 export function findChromium() {
   for (const name of [process.env.CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser']) {
     if (name) return name;

@@ -14,12 +14,11 @@
 // Prints the timings (navigation to main(), to the first frame of the
 // menus) and the download size; screenshots go to build/web-check/.
 // Usage: node --experimental-websocket tests/web/check.mjs [--keep-going]
-import { spawn } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { launch, sleep } from './browser.mjs';
+import { launch, servePage, sleep } from './browser.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const pageDir = join(root, 'build', 'web');
@@ -31,22 +30,6 @@ function check(what, ok, detail = '') {
   if (ok) passes++; else failures++;
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
   if (!ok && !process.argv.includes('--keep-going')) throw new Error(what);
-}
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const p = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', pageDir, '0'],
-      { stdio: ['ignore', 'pipe', 'pipe'] });
-    let text = '';
-    const onData = (d) => {
-      text += d;
-      const m = text.match(/port (\d+)/);
-      if (m) resolve({ proc: p, url: `http://127.0.0.1:${m[1]}/`, log: () => text });
-    };
-    p.stdout.on('data', onData);
-    p.stderr.on('data', (d) => { text += d; });
-    p.on('exit', (code) => reject(new Error(`server exited (${code}): ${text}`)));
-  });
 }
 
 // The download of the page: what a browser fetches before the game runs.
@@ -121,7 +104,7 @@ async function playPair(page) {
 const { raw, gz } = downloadSize();
 console.log(`page download: ${mb(raw)} (${mb(gz)} gzip)`);
 
-const server = await serve();
+const server = await servePage(pageDir);
 const { browser, page } = await launch({ width: 390, height: 844, scale: 3 });
 const times = {};
 try {
@@ -145,6 +128,9 @@ try {
   check('the canvas fills the phone\'s viewport at its pixel ratio',
     canvas[0] === canvas[2] * canvas[4] && canvas[1] === canvas[3] * canvas[4], canvas.join(' '));
   await shot(page, '2-tutorial.png', 1500);
+  // The music (Ogg Vorbis, decoded by the page's SDL_mixer) plays once the
+  // first tap has woken the page's audio.
+  const musicAt = (await probe(page, 'state')).music;
 
   // 2. The level played out with taps.
   await playPair(page);
@@ -152,6 +138,9 @@ try {
   await playPair(page);
   await waitScreen(page, 'GamePlay', 10);
   check('the tutorial\'s two guided matches were made with taps', true);
+  const musicLater = (await probe(page, 'state')).music;
+  check('the music track plays', musicAt >= 0 && musicLater > musicAt,
+    `at ${musicAt.toFixed(2)} s, then ${musicLater.toFixed(2)} s`);
   await playPair(page);
   await page.screenshot(join(shots, '3-level.png'));
   const playStart = Date.now();
@@ -200,16 +189,27 @@ try {
   await tapAt(page, level[0], level[1]);
   await waitScreen(page, 'GamePlay', 20);
   check('a level was opened by taps: Play, a chapter, a level', true);
-  // Frame times while pairs fly: the page's animation-frame intervals.
-  await page.eval(`(() => { window.__frames = []; window.__sampling = true;
+  // Frame times while pairs fly: the page's animation-frame intervals, and
+  // the game's own work in each (its animation-frame callback, timed).
+  await page.eval(`(() => { window.__frames = []; window.__work = []; window.__sampling = true;
     const f = (t) => { __frames.push(t); if (__sampling) requestAnimationFrame(f); };
-    requestAnimationFrame(f); })()`);
+    requestAnimationFrame(f);
+    const raf = window.requestAnimationFrame.bind(window);
+    window.__raf = raf;
+    window.requestAnimationFrame = (cb) => raf((t) => {
+      const start = performance.now();
+      cb(t);
+      if (__sampling && cb !== f) __work.push(performance.now() - start);
+    }); })()`);
   for (let i = 0; i < 3; i++) await playPair(page);
-  const frames = await page.eval(`(() => { __sampling = false;
+  const [frames, work] = await page.eval(`(() => { __sampling = false;
+    window.requestAnimationFrame = __raf;
     const d = []; for (let i = 1; i < __frames.length; i++) d.push(__frames[i] - __frames[i - 1]);
-    return d.sort((a, b) => a - b); })()`);
-  const at = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))].toFixed(1);
-  times.frames = `${frames.length} frames, median ${at(0.5)} ms, 95th ${at(0.95)} ms, worst ${at(1)} ms`;
+    return [d.sort((a, b) => a - b), __work.sort((a, b) => a - b)]; })()`);
+  const at = (xs, q) => xs.length ? xs[Math.min(xs.length - 1, Math.floor(q * xs.length))].toFixed(1) : '-';
+  times.frames = `${frames.length} frames, median ${at(frames, 0.5)} ms, 95th ${at(frames, 0.95)} ms, ` +
+    `worst ${at(frames, 1)} ms; the game's work in them: median ${at(work, 0.5)} ms, ` +
+    `95th ${at(work, 0.95)} ms, worst ${at(work, 1)} ms`;
   await shot(page, '10-second-level.png', 1500);
 
   // The phone turned: the canvas follows the viewport, then back.

@@ -35,9 +35,11 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 add_library(PkgConfig::SDBUS INTERFACE IMPORTED GLOBAL)
 
 # Exceptions are caught in our code (a parse error is a value): without
-# this em++ turns every throw into an abort.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# this em++ turns every throw into an abort. WebAssembly's own exceptions,
+# not emscripten's JavaScript ones: those route every call that may throw
+# through a JavaScript trampoline, which made the page larger and slower.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # clang 14 finds our coroutines through <experimental/coroutine> (the only
 # place libc++ 13 has them; engine/core/Coroutine.h) and says so at every one.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -1,6 +1,7 @@
 // The page's side of the game, run before main(): the command line from
 // the page's address and size, the persistent folder on IndexedDB, and the
-// intro clip's <video> element.
+// intro clip's <video> element. The performance marks "mahjong:..." time
+// the start-up (bench/web_startup.mjs reads them).
 
 Module.arguments = Module.arguments || [];
 (function () {
@@ -20,6 +21,7 @@ Module.arguments = Module.arguments || [];
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  performance.mark('mahjong:prerun');
   ENV.MAHJONG_DATA_DIR = '/persistent';
   ENV.MAHJONG_SHARE_DIR = '/share/mahjong';
   FS.mkdir('/persistent');
@@ -28,6 +30,7 @@ Module.preRun.push(function () {
   addRunDependency('persistent');
   FS.syncfs(true, function (err) {
     if (err) console.error('persistent folder not restored: ' + err);
+    performance.mark('mahjong:restored');
     Module.mahjongPersistentReady = true;
     removeRunDependency('persistent');
   });

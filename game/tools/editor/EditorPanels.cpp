@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
+#include "engine/render/DrawList.h"
 #include "game/tools/editor/ToolControl.h"
 #include "game/tools/generator/RandomData.h"
 #include "game/tools/importers/ExportData.h"
@@ -31,6 +33,45 @@ const ImVec4 kFault{1.0f, 0.45f, 0.40f, 1};
 
 ImU32 Rgba(int r, int g, int b, int a) {
   return IM_COL32(r, g, b, a);
+}
+
+// The panels' triangles go into the frame being recorded, in their order
+// and under their clips, so they are part of the picture the display sends
+// (and compares with the last one) rather than drawn beside it.
+void RecordPanels(engine::DrawList& list, const ImDrawData& data) {
+  const ImVec2 off = data.DisplayPos, scale = data.FramebufferScale;
+  const float width = data.DisplaySize.x * scale.x, height = data.DisplaySize.y * scale.y;
+  std::vector<engine::DrawVertex> vertices;
+  std::vector<int> indices;
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList& cmds = *data.CmdLists[n];
+    for (const ImDrawCmd& cmd : cmds.CmdBuffer) {
+      if (cmd.UserCallback || cmd.ElemCount == 0) continue;  // the panels add none
+      const float x0 = std::max(0.0f, (cmd.ClipRect.x - off.x) * scale.x);
+      const float y0 = std::max(0.0f, (cmd.ClipRect.y - off.y) * scale.y);
+      const float x1 = std::min(width, (cmd.ClipRect.z - off.x) * scale.x);
+      const float y1 = std::min(height, (cmd.ClipRect.w - off.y) * scale.y);
+      if (x1 <= x0 || y1 <= y0) continue;
+      // Only the vertices this command's triangles use, from the lowest.
+      const ImDrawIdx* idx = cmds.IdxBuffer.Data + cmd.IdxOffset;
+      const auto [lo, hi] = std::minmax_element(idx, idx + cmd.ElemCount);
+      const ImDrawVert* from = cmds.VtxBuffer.Data + cmd.VtxOffset + *lo;
+      vertices.resize(size_t(*hi - *lo) + 1);
+      for (size_t i = 0; i < vertices.size(); ++i) {
+        const ImDrawVert& v = from[i];
+        vertices[i] = {(v.pos.x - off.x) * scale.x, (v.pos.y - off.y) * scale.y,
+                       uint8_t(v.col >> IM_COL32_R_SHIFT), uint8_t(v.col >> IM_COL32_G_SHIFT),
+                       uint8_t(v.col >> IM_COL32_B_SHIFT), uint8_t(v.col >> IM_COL32_A_SHIFT),
+                       v.uv.x, v.uv.y};
+      }
+      indices.resize(cmd.ElemCount);
+      for (size_t i = 0; i < indices.size(); ++i) indices[i] = int(idx[i]) - int(*lo);
+      list.SetClip({int(x0), int(y0), int(x1 - x0), int(y1 - y0), true});
+      list.AddTriangles(static_cast<SDL_Texture*>(cmd.GetTexID()), vertices.data(),
+                        vertices.size(), indices.data(), indices.size());
+    }
+  }
+  list.SetClip({});
 }
 
 // A button that the driver can find by its label.
@@ -101,13 +142,13 @@ void EditorPanels::Awake() {
   if (d && d->renderer()) {
     rendererReady_ = ImGui_ImplSDLRenderer_Init(d->renderer());
     engine::Ref<EditorPanels> self(this);
-    pass_ = d->AddPass(kDrawOrder, [self](engine::Display&) {
+    pass_ = d->AddPass(kDrawOrder, [self](engine::Display& display) {
       EditorPanels* p = self.get();
       if (!p || !p->rendererReady_) return;
       // The generator's pictures show the board alone, as the level pictures do.
       if (const RandomData* g = p->generator.get(); g && g->capturing()) return;
       ImGui::SetCurrentContext(p->context_);
-      if (ImDrawData* data = ImGui::GetDrawData()) ImGui_ImplSDLRenderer_RenderDrawData(data);
+      if (const ImDrawData* data = ImGui::GetDrawData()) RecordPanels(display.drawList(), *data);
     });
   }
 }

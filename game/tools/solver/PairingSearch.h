@@ -11,8 +11,11 @@
 // pairing explains, learns from every failure which choices caused it
 // (conflict-directed backjumping and nogoods over (face, pairing) choices),
 // prefers faces that took part in recent failures, and restarts now and
-// then keeping what it learnt. Faces on six tiles or more are left to the
-// play search. Internal to the solver.
+// then keeping what it learnt. A nogood of a single choice proves that
+// pairing is in no clearing order at all: at the next restart it leaves its
+// face for good, which narrows the relaxation of every later node, and its
+// pairs leave the board the play search plays on. Faces on six tiles or
+// more are left to the play search. Internal to the solver.
 #pragma once
 
 #include <algorithm>
@@ -39,12 +42,14 @@ class PairingSearch {
     double activity = 0;
   };
 
-  static constexpr size_t kMaxNogood = 6;          // longer ones are not kept
-  static constexpr size_t kMaxLiterals = 4 << 20;  // memory for nogoods
-  static constexpr int64_t kRestartUnit = 100;
+  static constexpr size_t kMaxNogood = 16;                    // longer ones are not kept
+  static constexpr size_t kMaxOccurrences = size_t(1) << 20;  // memory for nogoods
+  static constexpr size_t kKeepNogoods = 16000;               // Forget above this, at first
+  static constexpr int64_t kRestartUnit = 300;
+  static constexpr double kDecay = 1.1;  // activity of later failures over earlier ones
 
  public:
-  explicit PairingSearch(const Board& board)
+  explicit PairingSearch(Board& board)
       : board_(board),
         mates_(size_t(board.size())),
         quadOf_(size_t(board.size())),
@@ -54,6 +59,7 @@ class PairingSearch {
   // more: this search does not handle those.
   bool Start() {
     quads_.clear();
+    made_ = Set{};
     std::fill(quadOf_.begin(), quadOf_.end(), -1);
     for (int f = 0; f < board_.faceCount(); ++f) {
       const Set& tiles = board_.FaceTiles(f);
@@ -81,13 +87,17 @@ class PairingSearch {
         indexInQuad_[size_t(t[size_t(i)])] = i;
       }
       quads_.push_back(q);
+      if (q.chosen) made_.set(int(quads_.size() - 1) * 4 + q.chosen);
       SetMates(quads_.back());
     }
     nogoods_.clear();
     watches_.assign(quads_.size() * 4, {});
-    literals_ = 0;
+    depthOf_.assign(quads_.size(), -1);
+    keepNogoods_ = kKeepNogoods;
+    occurrences_ = 0;
     activityStep_ = 1;
     run_ = 0;
+    units_.clear();
     return true;
   }
 
@@ -97,8 +107,13 @@ class PairingSearch {
   SolveStatus Run(int64_t budget, int64_t& nodes, std::vector<std::array<int, 2>>& order) {
     nodes_ = 0;
     for (;; ++run_) {
-      budget_ = std::min(budget, nodes_ + kRestartUnit * Luby(run_));
       solved_ = aborted_ = false;
+      if (!DropUnits()) {
+        nodes = std::min(nodes_, budget);
+        return SolveStatus::Stuck;
+      }
+      if (nogoods_.size() > keepNogoods_) Forget();
+      budget_ = std::min(budget, nodes_ + kRestartUnit * Luby(run_));
       Node(-1, 0);
       if (solved_ || !aborted_) break;
       if (nodes_ >= budget) {
@@ -115,6 +130,30 @@ class PairingSearch {
   }
 
  private:
+  // Pairing p of face q is in no clearing order: it leaves the face, and
+  // its two pairs leave the board, for the play search too. A face left
+  // with one pairing has it fixed; false when none is left (the deal is
+  // stuck). Only between runs, with no choice made.
+  bool Drop(int q, int p) {
+    Quad& quad = quads_[size_t(q)];
+    if (!(quad.open >> p & 1)) return true;
+    quad.open &= uint8_t(~(1 << p));
+    const int second = SecondPair(p);
+    board_.RuleOut(quad.tiles[0], quad.tiles[size_t(p)]);
+    board_.RuleOut(quad.tiles[size_t(second)], quad.tiles[size_t(Partner(p, second))]);
+    if (quad.open == 0) return false;
+    SetChosen(q, std::popcount(quad.open) == 1 ? std::countr_zero(quad.open) : 0);
+    SetMates(quad);
+    return true;
+  }
+  // The nogoods of one choice learnt since the last run.
+  bool DropUnits() {
+    for (int literal : units_)
+      if (!Drop(literal >> 2, literal & 3)) return false;
+    units_.clear();
+    return true;
+  }
+
   // 1, 1, 2, 1, 1, 2, 4, 1, ...: restart lengths that waste at most a
   // logarithmic factor against the best fixed length.
   static int64_t Luby(int i) {
@@ -142,73 +181,119 @@ class PairingSearch {
     }
   }
   void Choose(int q, int p) {
-    quads_[size_t(q)].chosen = uint8_t(p);
+    SetChosen(q, p);
     quads_[size_t(q)].decided = true;
     SetMates(quads_[size_t(q)]);
   }
   void Unchoose(int q) {
-    quads_[size_t(q)].chosen = 0;
+    SetChosen(q, 0);
     quads_[size_t(q)].decided = false;
     SetMates(quads_[size_t(q)]);
   }
-  bool IsTrue(int literal) const { return quads_[size_t(literal >> 2)].chosen == (literal & 3); }
+  void SetChosen(int q, int p) {
+    Quad& quad = quads_[size_t(q)];
+    if (quad.chosen) made_.reset(q * 4 + quad.chosen);
+    quad.chosen = uint8_t(p);
+    if (p) made_.set(q * 4 + p);
+  }
 
-  // Nogoods: sets of choices that cannot all hold in a clearing order. Each
-  // watches two of its choices, one not made yet, so only the nogoods
-  // watching a choice just made are looked at.
+  // Nogoods: sets of choices that cannot all hold in a clearing order, as
+  // sets of literals. Each watches two of its literals, one of them not
+  // true while it is not violated, so a choice only looks at the nogoods
+  // watching it: the one choice that can complete them.
   // Learns that the choices now made on `faces`, with `extra` (a literal,
-  // when not negative), cannot all hold. Built in place: a failure is
-  // learnt at nearly every node.
+  // when not negative), cannot all hold. It watches the literals not true,
+  // then those chosen deepest: backtracking undoes those first.
   void Learn(int extra, const Set& faces) {
-    if (literals_ > kMaxLiterals) return;
-    std::array<int, kMaxNogood> literals{};
-    size_t size = 0;
-    bool tooLong = false;
-    auto add = [&](int l) {
-      if (size == kMaxNogood)
-        tooLong = true;
-      else
-        literals[size++] = l;
-    };
-    if (extra >= 0) add(extra);
-    faces.forEach([&](int g) { add(g * 4 + quads_[size_t(g)].chosen); });
-    if (size == 0 || tooLong) return;
-    std::stable_partition(literals.begin(), literals.begin() + ptrdiff_t(size),
-                          [&](int l) { return !IsTrue(l); });
-    const size_t id = nogoods_.size();
-    watches_[size_t(literals[0])].push_back(uint32_t(id));
-    if (size > 1) watches_[size_t(literals[1])].push_back(uint32_t(id));
-    literals_ += size;
     Nogood ng;
-    ng.size = uint8_t(size);
-    for (size_t i = 0; i < size; ++i) ng.literals[i] = int16_t(literals[i]);
+    size_t size = 0;
+    int watch[2] = {-1, -1};
+    int rank[2] = {-1, -1};  // a literal not true ranks above every true one
+    auto add = [&](int l, int r) {
+      ng.literals.set(l);
+      ++size;
+      if (r > rank[0]) {
+        watch[1] = watch[0];
+        rank[1] = rank[0];
+        watch[0] = l;
+        rank[0] = r;
+      } else if (r > rank[1]) {
+        watch[1] = l;
+        rank[1] = r;
+      }
+    };
+    if (extra >= 0) add(extra, made_.test(extra) ? depthOf_[size_t(extra >> 2)] : kNotTrue);
+    faces.forEach([&](int g) { add(g * 4 + quads_[size_t(g)].chosen, depthOf_[size_t(g)]); });
+    if (size == 0 || size > kMaxNogood) return;
+    if (size == 1) units_.push_back(watch[0]);
+    if (watch[1] < 0) watch[1] = watch[0];
+    if (occurrences_ > kMaxOccurrences) return;
+    ng.watch = {uint16_t(watch[0]), uint16_t(watch[1])};
+    const uint32_t id = uint32_t(nogoods_.size());
     nogoods_.push_back(ng);
+    watches_[size_t(watch[0])].push_back({id, uint16_t(watch[1])});
+    if (watch[1] != watch[0]) watches_[size_t(watch[1])].push_back({id, uint16_t(watch[0])});
+    occurrences_ += size;
   }
   // A nogood the choice just made completes: its faces are the conflict.
+  // One holding a choice made otherwise cannot be completed now; its other
+  // watch, kept beside its number, mostly tells that without reading it.
   bool Violated(int literal, Set& conflict) {
-    std::vector<uint32_t>& list = watches_[size_t(literal)];
+    std::vector<Watch>& list = watches_[size_t(literal)];
     for (size_t k = 0; k < list.size();) {
-      Nogood& nogood = nogoods_[list[k]];
-      int16_t* ng = nogood.literals.data();
-      const size_t size = nogood.size;
-      if (size > 1 && ng[0] != literal) std::swap(ng[0], ng[1]);
-      size_t j = 2;
-      while (j < size && IsTrue(ng[j])) ++j;
-      if (j < size) {
-        std::swap(ng[0], ng[j]);
-        watches_[size_t(ng[0])].push_back(list[k]);
-        list[k] = list.back();
-        list.pop_back();
+      if (IsFalse(list[k].other)) {
+        ++k;
         continue;
       }
-      if (size == 1 || IsTrue(ng[1])) {
-        for (size_t i = 0; i < size; ++i) conflict.set(ng[i] >> 2);
+      Nogood& ng = nogoods_[list[k].nogood];
+      const int mine = ng.watch[0] == literal ? 0 : 1;
+      const int other = ng.watch[size_t(1 - mine)];
+      Set open = ng.literals.minus(made_);
+      if (open.none()) {
+        ng.literals.forEach([&](int l) { conflict.set(l >> 2); });
         Bump(conflict);
         return true;
       }
-      ++k;
+      open.reset(other);
+      if (open.none()) {
+        list[k].other = uint16_t(other);
+        ++k;  // the other watch is the one literal not true
+        continue;
+      }
+      const int moved = open.first();
+      ng.watch[size_t(mine)] = uint16_t(moved);
+      watches_[size_t(moved)].push_back({list[k].nogood, uint16_t(other)});
+      list[k] = list.back();
+      list.pop_back();
     }
     return false;
+  }
+  // Between runs, when there are many: the older half of the nogoods
+  // longer than three goes (they prune least and cost every choice a
+  // look); what was learnt last and short stays. Forgetting loses only time.
+  void Forget() {
+    const size_t half = nogoods_.size() / 2;
+    size_t kept = 0;
+    occurrences_ = 0;
+    for (size_t i = 0; i < nogoods_.size(); ++i) {
+      const int size = nogoods_[i].literals.count();
+      if (i < half && size > 3) continue;
+      occurrences_ += size_t(size);
+      nogoods_[kept++] = nogoods_[i];
+    }
+    nogoods_.resize(kept);
+    for (auto& list : watches_) list.clear();
+    for (size_t i = 0; i < kept; ++i) {
+      const Nogood& ng = nogoods_[i];
+      watches_[ng.watch[0]].push_back({uint32_t(i), ng.watch[1]});
+      if (ng.watch[1] != ng.watch[0]) watches_[ng.watch[1]].push_back({uint32_t(i), ng.watch[0]});
+    }
+    keepNogoods_ += keepNogoods_ / 4;
+  }
+  // Its face has another pairing chosen.
+  bool IsFalse(int literal) const {
+    const int chosen = quads_[size_t(literal >> 2)].chosen;
+    return chosen != 0 && chosen != (literal & 3);
   }
 
   // The choices a failed relaxation depends on: a free tile left without a
@@ -233,7 +318,7 @@ class PairingSearch {
   }
   void Bump(const Set& conflict) {
     conflict.forEach([&](int q) { quads_[size_t(q)].activity += activityStep_; });
-    activityStep_ *= 1.05;
+    activityStep_ *= kDecay;
     if (activityStep_ > 1e100) {
       for (Quad& q : quads_) q.activity *= 1e-100;
       activityStep_ *= 1e-100;
@@ -359,6 +444,7 @@ class PairingSearch {
     for (int k = 0; k < count; ++k) {
       const int p = values[size_t(k)].second;
       Choose(q, p);
+      depthOf_[size_t(q)] = int(depth);
       Set below = Node(q * 4 + p, depth + 1);
       Unchoose(q);
       if (solved_ || aborted_) return {};
@@ -372,7 +458,7 @@ class PairingSearch {
     return blame;
   }
 
-  const Board& board_;
+  Board& board_;
   std::vector<Quad> quads_;
   std::vector<Set> mates_;  // per tile: partners its face's chosen or open pairings allow
   std::vector<int> quadOf_, indexInQuad_;
@@ -381,14 +467,24 @@ class PairingSearch {
   std::vector<typename Board::Rounds> frames_;
   typename Board::Rounds* rounds_ = nullptr;  // the node being expanded
 
-  // Literals: quad * 4 + pairing (quads < 256, so they fit 16 bits).
+  // Literals: quad * 4 + pairing, as bits of a slot set (there are at most
+  // as many as tiles).
   struct Nogood {
-    std::array<int16_t, kMaxNogood> literals;
-    uint8_t size = 0;
+    Set literals;
+    std::array<uint16_t, 2> watch{};
   };
-  std::vector<Nogood> nogoods_;                 // in place, so checking one is one read
-  std::vector<std::vector<uint32_t>> watches_;  // per literal: nogoods watching it
-  size_t literals_ = 0;
+  static constexpr int kNotTrue = 1 << 30;
+  Set made_;                                    // the literals of the choices made
+  std::vector<int> depthOf_;                    // per quad: the depth it was chosen at
+  std::vector<Nogood> nogoods_;
+  struct Watch {
+    uint32_t nogood;
+    uint16_t other;  // its other watch, as last seen
+  };
+  std::vector<std::vector<Watch>> watches_;  // per literal: the nogoods watching it
+  size_t occurrences_ = 0;
+  size_t keepNogoods_ = 0;  // Forget when there are more
+  std::vector<int> units_;  // nogoods of one literal, for DropUnits
   double activityStep_ = 1;
 
   int64_t nodes_ = 0, budget_ = 0;

@@ -17,8 +17,9 @@
 //   successor of a lost position. No clearing order from there pairs those
 //   two tiles at all (it could pair them first), so the same list narrows
 //   the pairings the rules above and the relaxation work with.
-// - Pairs that can never pair (one tile bound to go before the other) are
-//   never formed, nor left behind by a move.
+// - Pairs that can never pair (one tile bound to go before the other, or
+//   proven by the pairing search to be in no clearing order) are never
+//   formed, nor left behind by a move.
 // - The relaxation (SolverBoard::Relax) proves many positions stuck.
 // - A table of positions proven stuck (StuckTable).
 // - Restarts with a different order of moves, keeping the table, so that a
@@ -58,27 +59,7 @@ class PlaySearch {
 
   // Takes the board's present deal.
   void Start() {
-    // No bans yet: the last deal's sleep sets must not narrow this one.
-    bannedBegin_ = bannedEnd_ = 0;
-    sleepy_ = Set{};
-    for (int t = 0; t < board_.size(); ++t) {
-      mates_[size_t(t)] = Set{};
-      (board_.FaceTiles(board_.FaceOf(t))).forEach([&](int m) {
-        if (m != t && board_.Compatible(t, m)) mates_[size_t(t)].set(m);
-      });
-    }
-    // Faces of four: only partners some whole pairing allows.
-    for (int f = 0; f < board_.faceCount(); ++f) {
-      const Set& tiles = board_.FaceTiles(f);
-      if (tiles.count() != 4) continue;
-      int t[4] = {0, 0, 0, 0}, k = 0;
-      tiles.forEach([&](int x) { t[k++] = x; });
-      for (int x : t) mates_[size_t(x)] = Set{};
-      for (int p = 1; p <= 3; ++p) {
-        if (!PairingOpen(t, p)) continue;
-        for (int i = 0; i < 4; ++i) mates_[size_t(t[i])].set(t[Partner(p, i)]);
-      }
-    }
+    Refresh();
     narrowed_.clear();
     table_.Start();
     run_ = 0;
@@ -90,6 +71,7 @@ class PlaySearch {
   SolveStatus Run(int64_t budget, int64_t& nodes, std::vector<std::array<int, 2>>& order) {
     int64_t spent = 0;
     SolveStatus status = SolveStatus::Unknown;
+    Refresh();
     while (spent < budget) {
       runSeed_ = run_ == 0 ? 0 : SplitMixOf(uint64_t(run_));
       nodes_ = 0;
@@ -116,6 +98,32 @@ class PlaySearch {
   }
 
  private:
+  // Each tile's partners from what the board allows now: a search may
+  // have ruled out pairs since.
+  void Refresh() {
+    // No bans: the sleep sets of an earlier deal or run must not narrow these.
+    bannedBegin_ = bannedEnd_ = 0;
+    sleepy_ = Set{};
+    for (int t = 0; t < board_.size(); ++t) {
+      mates_[size_t(t)] = Set{};
+      (board_.FaceTiles(board_.FaceOf(t))).forEach([&](int m) {
+        if (m != t && board_.Compatible(t, m)) mates_[size_t(t)].set(m);
+      });
+    }
+    // Faces of four: only partners some whole pairing allows.
+    for (int f = 0; f < board_.faceCount(); ++f) {
+      const Set& tiles = board_.FaceTiles(f);
+      if (tiles.count() != 4) continue;
+      int t[4] = {0, 0, 0, 0}, k = 0;
+      tiles.forEach([&](int x) { t[k++] = x; });
+      for (int x : t) mates_[size_t(x)] = Set{};
+      for (int p = 1; p <= 3; ++p) {
+        if (!PairingOpen(t, p)) continue;
+        for (int i = 0; i < 4; ++i) mates_[size_t(t[i])].set(t[Partner(p, i)]);
+      }
+    }
+  }
+
   static uint64_t SplitMixOf(uint64_t x) { return SplitMix(x); }
   // Runs grow by half each time: a deal that needs a long search loses at
   // most a constant factor to the runs cut short.

@@ -109,6 +109,7 @@ class SolverBoard {
       faceOf_[size_t(i)] = it->second;
       faceTiles_[size_t(it->second)].set(i);
     }
+    apart_ = ordered_;
     for (const Set& tiles : faceTiles_)
       if (tiles.count() % 2 != 0 || !Pairable(tiles)) return false;
     return true;
@@ -135,8 +136,13 @@ class SolverBoard {
     Lift(s, t, [](int) {});
   }
   // Two tiles of one face can be a pair only if neither must go before the
-  // other.
-  bool Compatible(int a, int b) const { return !ordered_[size_t(a)].test(b); }
+  // other, and no search has proven that no clearing order pairs them.
+  bool Compatible(int a, int b) const { return !apart_[size_t(a)].test(b); }
+  // A search proved it: the pair is in no clearing order of this deal.
+  void RuleOut(int a, int b) {
+    apart_[size_t(a)].set(b);
+    apart_[size_t(b)].set(a);
+  }
   // Does t's presence keep any remaining tile blocked, now or later? Not
   // when it lies on none of them and, for each it flanks, the far side is
   // already empty (sides only empty out as play goes on).
@@ -271,6 +277,7 @@ class SolverBoard {
   std::vector<Slot> slots_;
   std::vector<Near> near_;
   std::vector<Set> ordered_;           // per slot: the slots bound to go before or after it
+  std::vector<Set> apart_;             // the same, with the pairs this deal rules out
   std::vector<uint16_t> blocksList_;   // per slot, the slots it blocks, in slot order...
   std::vector<uint32_t> blocksBegin_;  // ...from blocksBegin_[t] to blocksBegin_[t + 1]
   State full_;

@@ -1,6 +1,8 @@
 // Audio sources with the dummy driver: play, stop, loop, one-shots, fades.
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <cstdlib>
 
 #include <chrono>
@@ -126,6 +128,43 @@ TEST_F(Sound, OneStreamedTrackSoundsAtATime) {
   EXPECT_TRUE(other->isPlaying());
   other->gameObject()->SetActive(false);
   EXPECT_FALSE(other->isPlaying());
+}
+
+// The music is Ogg Vorbis: its length comes from the stream's pages
+// without decoding it (silent runs time their clips by it), and agrees
+// with what the decoder finds.
+TEST_F(Sound, AnOggTracksLengthFromItsPagesIsTheDecodersLength) {
+  for (const char* path : {"audio/bamboo_garden", "audio/moon_lake", "audio/tea_house"}) {
+    SCOPED_TRACE(path);
+    auto file = resources::LoadBytes(path);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->substr(0, 4), "OggS");
+    const std::string_view bytes = *file;
+    const float length = SoundLength(bytes.substr(0, 4096), bytes.substr(bytes.size() - 65536), bytes.size());
+    auto streamed = AudioClip::LoadResource(path, AudioLoad::Streamed);
+    ASSERT_NE(streamed, nullptr);
+    ASSERT_NE(streamed->music(), nullptr);
+    EXPECT_NEAR(length, Mix_MusicDuration(streamed->music()), 0.001);
+    EXPECT_FLOAT_EQ(streamed->length(), length);
+  }
+}
+
+TEST_F(Sound, ASoundsLengthIsZeroWhenItsBytesDoNotTellIt) {
+  auto file = resources::LoadBytes("audio/moon_lake");
+  ASSERT_TRUE(file);
+  const std::string_view ogg = *file;
+  const std::string_view firstPage = ogg.substr(0, 58);  // no sample ends on it
+  struct Case {
+    const char* what;
+    std::string_view head, tail;
+  };
+  const Case cases[] = {
+      {"not a sound", "neither RIFF nor Ogg, just text long enough to be read", ""},
+      {"an Ogg stream cut inside its first page header", ogg.substr(0, 20), ogg.substr(0, 20)},
+      {"an Ogg head with no page after it", ogg.substr(0, 4096), firstPage},
+      {"an Ogg tail without its head", ogg.substr(ogg.size() - 4096), ogg.substr(ogg.size() - 4096)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SoundLength(c.head, c.tail, ogg.size()), 0.0f) << c.what;
 }
 
 TEST_F(Sound, EffectsStillPlayBesideAStreamedTrack) {

@@ -89,6 +89,31 @@ TEST_F(PacedLoop, ScaledWaitsLastTheirScaledLength) {
   EXPECT_NEAR(t->lastTick - started, 4, 1.0 / 60 + 1e-6) << "2 s of half-speed time";
 }
 
+// The browser asks before each of its animation frames whether the game
+// wants one; asking often must not push a scaled wait's end further away.
+TEST_F(PacedLoop, AHostAskingEveryFrameGetsScaledWaitsOnTime) {
+  struct Case {
+    float wait, timeScale;
+  };
+  for (Case c : {Case{0.1f, 1}, Case{0.25f, 1}, Case{0.1f, 0.5f}}) {
+    SCOPED_TRACE(testing::Message() << c.wait << " s at scale " << c.timeScale);
+    engine::Time::SetTimeScale(c.timeScale);
+    app.RunPacedFor(1);  // settle
+    auto* t = engine::GameObject::Create("wait")->AddComponent<Ticker>();
+    double started = -1;
+    InNextFrame([&] {
+      t->StartTask(t->ScaledWait(c.wait));
+      started = Now();
+    });
+    for (int i = 0; i < 120 && t->ticks == 0; ++i) {
+      app.HostFrame();
+      app.manualClock()->Advance(1.0 / 60);
+    }
+    EXPECT_EQ(t->ticks, 1);
+    EXPECT_NEAR(t->lastTick - started, c.wait / c.timeScale, 1.0 / 60 + 1e-6);
+  }
+}
+
 TEST_F(PacedLoop, ATweenGetsAFrameEveryCapIntervalWhileItRuns) {
   struct Case {
     int cap;

@@ -118,6 +118,38 @@ TEST_F(ShownFrames, QuadsInARowWithOneTextureGoOutAsOneBatchInDrawingOrder) {
   EXPECT_EQ(b[3].count, 4u);
 }
 
+// Other code's triangles (the level editor's panels) recorded by a pass of
+// its own: drawn in the frame, not wiped by it, and compared like the rest.
+TEST_F(ShownFrames, TrianglesOfAPassArePartOfThePicture) {
+  Display* d = Display::Get();
+  d->SetClearColor({0, 0, 0, 1});
+  uint8_t green = 255;
+  const int pass = d->AddPass(6000, [&green](Display& display) {
+    // Two triangles over the top half of the 200 x 400 screen.
+    const DrawVertex v[4] = {{0, 0, 0, green, 0, 255, 0, 0},
+                             {200, 0, 0, green, 0, 255, 0, 0},
+                             {200, 200, 0, green, 0, 255, 0, 0},
+                             {0, 200, 0, green, 0, 255, 0, 0}};
+    const int i[6] = {0, 1, 2, 0, 2, 3};
+    display.drawList().SetClip({0, 0, 100, 400, true});  // the left half of them only
+    display.drawList().AddTriangles(nullptr, v, 4, i, 6);
+    display.drawList().SetClip({});
+  });
+  EXPECT_EQ(DrawnByAFrame(), 1);
+  const RgbaImage shot = d->Capture();
+  ASSERT_FALSE(shot.empty());
+  const Rgba8 backdrop = shot.At(150, 300);
+  ASSERT_NE(backdrop.g, 255);
+  EXPECT_EQ(shot.At(50, 100).g, 255) << "drawn, and not cleared by the frame";
+  EXPECT_EQ(shot.At(150, 100).g, backdrop.g) << "under its clip";
+  EXPECT_EQ(shot.At(50, 300).g, backdrop.g);
+  EXPECT_EQ(DrawnByAFrame(), 0) << "the same triangles: the same picture";
+  green = 128;
+  EXPECT_EQ(DrawnByAFrame(), 1) << "a changed colour is a new picture";
+  d->RemovePass(pass);
+  EXPECT_EQ(DrawnByAFrame(), 1) << "and so is their going";
+}
+
 TEST_F(ShownFrames, HeadlessWithoutDrawChangesShowsNothing) {
   DetachMedia(app);
   MediaOptions o;

@@ -129,11 +129,12 @@ TEST(Solver, TheAnswerDoesNotDependOnWhatWasSolvedBefore) {
   ASSERT_TRUE(map);
   const BlockGraph graph(map->Positions);
   // Deal indices of seed 1, each solved after another one: deals that take
-  // both searches with a hard one in between, and a pair of easy ones where
-  // the one before ends with moves banned that the next must not inherit.
+  // both searches with a hard one in between, a pair of easy ones where
+  // the one before ends with moves banned that the next must not inherit,
+  // and one whose search rules out pairs of slots the next must not inherit.
   const struct {
     int64_t before, deal;
-  } cases[] = {{101, 2}, {12, 13}};
+  } cases[] = {{101, 2}, {12, 13}, {123, 2}};
   for (const auto& c : cases) {
     const std::vector<int> deal = RandomFaces(144, engine::BatchSeed(1, c.deal));
     Solver used(graph);
