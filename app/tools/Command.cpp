@@ -75,6 +75,11 @@ std::optional<int64_t> Args::Int(const std::string& name, int64_t min, int64_t m
   return n;
 }
 
+int PrintUsage(const char* usage) {
+  std::fputs(usage, stdout);
+  return 0;
+}
+
 int UsageError(const std::string& command, const std::string& message) {
   std::fprintf(stderr, "mahjong-tools %s: %s\n", command.c_str(), message.c_str());
   return 2;

@@ -60,6 +60,9 @@ class Args {
   std::string error_;
 };
 
+// Prints a subcommand's usage on stdout and answers 0 (its --help).
+int PrintUsage(const char* usage);
+
 // Prints "mahjong-tools NAME: message" on stderr and answers 2.
 int UsageError(const std::string& command, const std::string& message);
 

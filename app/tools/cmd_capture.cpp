@@ -80,10 +80,7 @@ std::shared_ptr<GroupData> ChapterOfFolder(const fs::path& dir) {
 
 int CaptureCommand(const std::vector<std::string>& argv) {
   tools::Args args(argv, {"chapters", "chapter", "layouts", "tileset", "data-dir"}, {"json"});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   if (!args.ok()) return tools::UsageError("capture", args.error());
   if (args.positional().empty())
     return tools::UsageError("capture", "needs OUT_DIR (try --help)");

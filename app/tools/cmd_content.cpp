@@ -169,10 +169,7 @@ bool StartRequest(const std::string& type, const std::string& id, R2_AssetLocati
 
 int Get(const std::vector<std::string>& argv) {
   tools::Args args(argv, {"location", "type", "base-url", "data-dir", "timeout"}, {});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   const auto timeout = args.Int("timeout", 1, 86400);
   if (!args.ok()) return tools::UsageError("content", args.error());
   if (args.positional().size() != 2 || args.positional()[0] != "get")

@@ -50,10 +50,7 @@ struct DealOutput {
 
 int Deal(const std::vector<std::string>& argv) {
   tools::Args args(argv, {"seed", "faces"}, {"json"});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   if (!args.ok()) return tools::UsageError("deal", args.error());
   if (args.positional().size() != 1)
     return tools::UsageError("deal", "needs one LAYOUT.json (try --help)");

@@ -52,10 +52,7 @@ struct Summary {
 
 int ExportWinrates(const std::vector<std::string>& argv) {
   tools::Args args(argv, {}, {"json"});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   if (!args.ok()) return tools::UsageError("export-winrates", args.error());
   if (args.positional().size() != 1)
     return tools::UsageError("export-winrates", "needs one BASE_DIR (try --help)");

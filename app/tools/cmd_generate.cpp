@@ -101,10 +101,7 @@ struct Summary {
 int Generate(const std::vector<std::string>& argv) {
   tools::Args args(argv, {"out", "seed", "threads", "attempts", "games", "accept", "data-dir"},
                    {"json"});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   if (!args.ok()) return tools::UsageError("generate", args.error());
   if (args.positional().size() != 1)
     return tools::UsageError("generate", "needs one TABLE (try --help)");

@@ -120,10 +120,7 @@ std::vector<std::string> Warnings(const MapData& map) {
 
 int Import(const std::vector<std::string>& argv) {
   tools::Args args(argv, {"out", "first-id", "empty"}, {"json"});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   if (!args.ok()) return tools::UsageError("import", args.error());
   if (args.positional().empty())
     return tools::UsageError("import", "needs at least one GRID_FILE (try --help)");

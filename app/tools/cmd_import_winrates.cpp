@@ -56,10 +56,7 @@ struct Summary {
 
 int ImportWinrates(const std::vector<std::string>& argv) {
   tools::Args args(argv, {"table"}, {"json"});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   if (!args.ok()) return tools::UsageError("import-winrates", args.error());
   if (args.positional().size() != 1)
     return tools::UsageError("import-winrates", "needs one BASE_DIR (try --help)");

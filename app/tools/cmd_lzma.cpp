@@ -20,10 +20,7 @@ const char* kUsage =
 
 int Run(const std::vector<std::string>& argv) {
   tools::Args args(argv, {}, {});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   if (!args.ok()) return tools::UsageError("lzma", args.error());
   const auto& pos = args.positional();
   if (pos.size() != 3) return tools::UsageError("lzma", "needs compress|decompress IN OUT");

@@ -54,10 +54,7 @@ struct Summary {
 
 int Minimap(const std::vector<std::string>& argv) {
   tools::Args args(argv, {"chapter"}, {"json"});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   if (!args.ok()) return tools::UsageError("minimap", args.error());
   if (args.positional().size() != 3)
     return tools::UsageError("minimap", "needs PICTURE_DIR CHAPTERS.tsv OUT_DIR (try --help)");

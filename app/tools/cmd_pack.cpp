@@ -144,10 +144,7 @@ bool Inside(const fs::path& root, const fs::path& p) {
 
 int Run(const std::vector<std::string>& argv) {
   tools::Args args(argv, {"mode", "platform"}, {"json"});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   const auto mode = args.Int("mode", 1, 31);
   if (!args.ok()) return tools::UsageError("pack", args.error());
   if (args.positional().size() != 2) return tools::UsageError("pack", "needs SOURCE_DIR OUT_DIR");

@@ -402,10 +402,7 @@ int Show(const fs::path& dir, bool json) {
 
 int ProgressCommand(const std::vector<std::string>& argv) {
   tools::Args args(argv, {"data-dir"}, {"json"});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   if (!args.ok()) return tools::UsageError("progress", args.error());
   if (args.positional().size() != 1 || args.positional()[0] != "show")
     return tools::UsageError("progress", "the only action is 'show' (try --help)");

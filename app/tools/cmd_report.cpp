@@ -40,10 +40,7 @@ std::string FontFile() {
 
 int ReportCommand(const std::vector<std::string>& argv) {
   tools::Args args(argv, {"out", "chapters", "layouts"}, {"json"});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   if (!args.ok()) return tools::UsageError("report", args.error());
   if (!args.positional().empty())
     return tools::UsageError("report", "takes no positional argument (try --help)");

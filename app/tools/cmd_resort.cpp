@@ -68,10 +68,7 @@ struct Summary {
 
 int Resort(const std::vector<std::string>& argv) {
   tools::Args args(argv, {"chapters"}, {"json"});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   if (!args.ok()) return tools::UsageError("resort", args.error());
   if (args.positional().empty())
     return tools::UsageError("resort", "needs at least one folder (try --help)");

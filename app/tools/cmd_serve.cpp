@@ -50,10 +50,7 @@ void OnSignal(int) {
 
 int Run(const std::vector<std::string>& argv) {
   tools::Args args(argv, {"port", "host"}, {"quiet"});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   const auto port = args.Int("port", 0, 65535);
   if (!args.ok()) return tools::UsageError("serve", args.error());
   if (args.positional().size() != 1) return tools::UsageError("serve", "needs one folder DIR");

@@ -150,10 +150,7 @@ int Solve(const std::vector<std::string>& argv) {
   tools::Args args(
       argv, {"faces", "deals-file", "random", "seed", "threads", "limit", "level-deals", "deals"},
       {"json"});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   if (!args.ok()) return tools::UsageError("solve", args.error());
   const auto random = args.Int("random", 1, 100'000'000);
   const auto levelDeals = args.Int("deals", 1, 100'000'000);

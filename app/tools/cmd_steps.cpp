@@ -61,10 +61,7 @@ bool StepsAreSound(const CardList& tiles) {
 
 int Steps(const std::vector<std::string>& argv) {
   tools::Args args(argv, {"seed"}, {"json", "write-steps"});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   if (!args.ok()) return tools::UsageError("steps", args.error());
   if (args.positional().size() != 1)
     return tools::UsageError("steps", "needs one LAYOUT.json (try --help)");

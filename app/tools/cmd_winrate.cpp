@@ -56,10 +56,7 @@ struct Output {
 
 int WinRateCommand(const std::vector<std::string>& argv) {
   tools::Args args(argv, {"games", "strategy", "seed", "threads", "data-dir"}, {"json"});
-  if (args.Flag("help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (args.Flag("help")) return tools::PrintUsage(kUsage);
   if (!args.ok()) return tools::UsageError("winrate", args.error());
   if (auto dir = args.Value("data-dir")) engine::platform::SetPersistentDataPath(*dir);
   if (args.positional().size() != 1)
