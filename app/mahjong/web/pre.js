@@ -60,6 +60,19 @@ Module.mahjongVideo = (function () {
   let next = 1;
   return {
     open: function (path) {
+      // The page's own intro, already playing since the page loaded: the
+      // game takes it over as it stands, running or ended.
+      const intro = window.mahjongIntro;
+      if (intro && /(^|\/)video\/intro\.webm$/.test(path)) {
+        window.mahjongIntro = null;
+        const clip = { v: intro.v, url: null, state: intro.state, started: true };
+        intro.v.addEventListener('ended', function () { clip.state = 2; });
+        intro.v.addEventListener('error', function () { clip.state = 3; });
+        if (intro.v.ended) clip.state = 2;
+        const id = next++;
+        clips.set(id, clip);
+        return id;
+      }
       let bytes;
       try { bytes = FS.readFile(path); } catch (e) { return 0; }
       const v = document.createElement('video');
@@ -82,6 +95,8 @@ Module.mahjongVideo = (function () {
     play: function (id) {
       const c = clips.get(id);
       if (!c) return;
+      // A clip the page started goes on where it is (or stays ended).
+      if (c.started) { c.started = false; return; }
       c.v.style.visibility = 'visible';
       c.state = 1;
       const p = c.v.play();
@@ -109,7 +124,7 @@ Module.mahjongVideo = (function () {
       if (!c) return;
       c.v.pause();
       c.v.remove();
-      URL.revokeObjectURL(c.url);
+      if (c.url) URL.revokeObjectURL(c.url);
       clips.delete(id);
     },
   };
