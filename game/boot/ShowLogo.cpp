@@ -86,6 +86,15 @@ void BuildIntro(engine::Scene) {
   auto* fade = play_ui::FillNode(root, "Fade")->AddComponent<engine::ui::Image>();
   fade->SetColor(engine::Color{0.05f, 0.16f, 0.13f, 0});  // the loading screen's colour
 
+  if (engine::VideoPlayer::PlaysOverDisplay()) {
+    // The loading screen comes next: its look is built and drawn once here,
+    // beneath the black and the page's clip, so its pictures, glyphs and
+    // GPU state are ready when it opens after the fade. Nothing of it shows.
+    auto* look = engine::GameObject::Create("LoadingLook");
+    BuildLoadingScreen(look);
+    look->GetComponent<engine::ui::Canvas>()->SetSortingOrder(-1);
+  }
+
   auto* logo = root->AddComponent<ShowLogo>();
   auto* player = clip->AddComponent<engine::VideoPlayer>();
   player->SetClipPath(engine::VideoPlayer::BuiltinClipPath(ShowLogo::kClip));
