@@ -19,21 +19,26 @@ Module.arguments = Module.arguments || [];
   if (seed !== null && /^[0-9]+$/.test(seed)) args.push('--seed', seed);
 })();
 
+// The player's files are read back from IndexedDB while the game's code
+// is still compiling: preInit runs as soon as this script has loaded (the
+// file system exists by then), and main() waits for them.
+Module.preInit = Module.preInit || [];
+Module.preInit.push(function () {
+  FS.mkdir('/persistent');
+  FS.mount(IDBFS, {}, '/persistent');
+  addRunDependency('persistent');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('persistent folder not restored: ' + err);
+    performance.mark('mahjong:restored');
+    removeRunDependency('persistent');
+  });
+});
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   performance.mark('mahjong:prerun');
   ENV.MAHJONG_DATA_DIR = '/persistent';
   ENV.MAHJONG_SHARE_DIR = '/share/mahjong';
-  FS.mkdir('/persistent');
-  FS.mount(IDBFS, {}, '/persistent');
-  // main() waits for the player's files to be read back from IndexedDB.
-  addRunDependency('persistent');
-  FS.syncfs(true, function (err) {
-    if (err) console.error('persistent folder not restored: ' + err);
-    performance.mark('mahjong:restored');
-    Module.mahjongPersistentReady = true;
-    removeRunDependency('persistent');
-  });
 });
 
 // Every atomic write asks for a copy back to IndexedDB; writes that come
