@@ -71,6 +71,22 @@ void ShowLogo::FadeOut() {
 }
 
 namespace boot {
+namespace {
+
+// Put away once drawn: what it left behind (pictures, glyphs, GPU state)
+// is what was wanted, and drawing it again every frame of the intro would
+// only cost the GPU.
+class DrawnOnce : public engine::Component {
+ protected:
+  void Update() override {
+    if (++frames_ > 1) gameObject()->SetActive(false);
+  }
+
+ private:
+  int frames_ = 0;
+};
+
+}  // namespace
 
 void BuildIntro(engine::Scene) {
   Resource2Config::EnsureConfigured();
@@ -93,6 +109,7 @@ void BuildIntro(engine::Scene) {
     auto* look = engine::GameObject::Create("LoadingLook");
     BuildLoadingScreen(look);
     look->GetComponent<engine::ui::Canvas>()->SetSortingOrder(-1);
+    look->AddComponent<DrawnOnce>();
   }
 
   auto* logo = root->AddComponent<ShowLogo>();
