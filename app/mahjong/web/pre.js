@@ -57,9 +57,8 @@ Module.preRun.push(function () {
   };
 })();
 
-// The intro clip, played by the browser in a muted <video> over the canvas
-// (muted clips may start without a tap). States: 0 loading, 1 playing,
-// 2 ended, 3 failed.
+// The game's clips (the intro), each in a <video> over the canvas made by
+// the page's mahjongClipElement, with its states (web/shell.html).
 Module.mahjongVideo = (function () {
   const clips = new Map();
   let next = 1;
@@ -67,32 +66,18 @@ Module.mahjongVideo = (function () {
     open: function (path) {
       // The page's own intro, already playing since the page loaded: the
       // game takes it over as it stands, running or ended.
-      const intro = window.mahjongIntro;
-      if (intro && /(^|\/)video\/intro\.webm$/.test(path)) {
+      let clip = window.mahjongIntro;
+      if (clip && /(^|\/)video\/intro\.webm$/.test(path)) {
         window.mahjongIntro = null;
-        const clip = { v: intro.v, url: null, state: intro.state, started: true };
-        intro.v.addEventListener('ended', function () { clip.state = 2; });
-        intro.v.addEventListener('error', function () { clip.state = 3; });
-        if (intro.v.ended) clip.state = 2;
-        const id = next++;
-        clips.set(id, clip);
-        return id;
+      } else {
+        let bytes;
+        try { bytes = FS.readFile(path); } catch (e) { return 0; }
+        const url = URL.createObjectURL(new Blob([bytes], { type: 'video/webm' }));
+        clip = { url: url, state: 0 };
+        const v = mahjongClipElement(url, clip);
+        v.style.visibility = 'hidden';
+        document.body.appendChild(v);
       }
-      let bytes;
-      try { bytes = FS.readFile(path); } catch (e) { return 0; }
-      const v = document.createElement('video');
-      v.className = 'mahjong-clip';
-      v.muted = true;
-      v.playsInline = true;
-      v.setAttribute('playsinline', '');
-      v.preload = 'auto';
-      const url = URL.createObjectURL(new Blob([bytes], { type: 'video/webm' }));
-      const clip = { v: v, url: url, state: 0 };
-      v.addEventListener('ended', function () { clip.state = 2; });
-      v.addEventListener('error', function () { clip.state = 3; });
-      v.src = url;
-      v.style.visibility = 'hidden';
-      document.body.appendChild(v);
       const id = next++;
       clips.set(id, clip);
       return id;
