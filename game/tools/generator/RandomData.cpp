@@ -429,6 +429,18 @@ void RandomData::SaveDeferred(Deferred& d) {
 std::shared_future<std::string> RandomData::CapturePicture() {
   engine::Display* display = engine::Display::Get();
   if (!display) return {};
+  // Drawn beside the run, like the encoding: the run goes on to the next
+  // layout meanwhile.
+  if (writesBeside) {
+    capturing_ = true;
+    std::optional<engine::OffscreenFrame> frame = display->RecordOffscreen();
+    capturing_ = false;
+    if (frame)
+      return std::async(std::launch::async, [frame = std::move(*frame)] {
+               const engine::RgbaImage image = engine::DrawOffscreen(frame);
+               return image.empty() ? std::string() : engine::EncodePng(image);
+             }).share();
+  }
   capturing_ = true;
   engine::RgbaImage image = display->Capture();
   capturing_ = false;
