@@ -115,6 +115,11 @@ bool Display::MakeRenderer() {
   // (to the environment's choice) otherwise.
   if (o.software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   else SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  // A software renderer draws into the window's surface. Headless, SDL
+  // would back that surface with an accelerated renderer's texture (loading
+  // Mesa, tens of milliseconds) that is never shown: a plain one instead.
+  if (o.software && o.headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  else SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
   renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);  // whatever works
   if (!renderer_) {
