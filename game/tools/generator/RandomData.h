@@ -12,8 +12,9 @@
 // same layouts and win rates whoever makes the candidates and plays the
 // games: this world, or (`mahjong-tools generate`: attemptsAhead) a thread
 // that makes them ahead of the run and starts each kept layout's test in
-// worker worlds at once, while this world shows and pictures the layouts in
-// order and names the files once the counts are in.
+// worker worlds at once, while this world shows the layouts in order (their
+// pictures drawn and encoded beside it) and names the files once the counts
+// are in.
 #pragma once
 
 #include <cstdint>
