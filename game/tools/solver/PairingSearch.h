@@ -385,9 +385,9 @@ class PairingSearch {
   // The parent's relaxation holds for this node's choices up to the first
   // round in which a tile of the face just chosen went without the partner
   // that choice gives it: copies it up to there for Relax to go on from.
-  // 0 (start afresh) at the root.
+  // -1 (start afresh) at the root.
   int FirstChangedRound(int justChosen, size_t depth) {
-    if (justChosen < 0 || depth == 0) return 0;
+    if (justChosen < 0 || depth == 0) return -1;
     const typename Board::Rounds& parent = frames_[depth - 1];
     const Quad& q = quads_[size_t(justChosen >> 2)];
     const int p = justChosen & 3;
@@ -416,7 +416,14 @@ class PairingSearch {
     State left;
     if (frames_.size() <= depth) frames_.resize(depth + 1);
     rounds_ = &frames_[depth];
-    if (!board_.Relax(board_.Full(), mates_, left, rounds_, FirstChangedRound(justChosen, depth)))
+    const int fromRound = FirstChangedRound(justChosen, depth);
+    // The parent's relaxation cleared; the choice changed the mates of its
+    // face's tiles only.
+    Set changed;
+    if (fromRound >= 0)
+      for (int t : quads_[size_t(justChosen >> 2)].tiles) changed.set(t);
+    if (!board_.Relax(board_.Full(), mates_, left, rounds_, fromRound,
+                      fromRound >= 0 ? &frames_[depth - 1] : nullptr, changed))
       return Reasons(left);
     const int q = Unexplained();
     if (q < 0) {
