@@ -59,7 +59,7 @@ class PairingSearch {
   // more: this search does not handle those.
   bool Start() {
     quads_.clear();
-    made_ = Set{};
+    made_ = ruled_ = Set{};
     std::fill(quadOf_.begin(), quadOf_.end(), -1);
     for (int f = 0; f < board_.faceCount(); ++f) {
       const Set& tiles = board_.FaceTiles(f);
@@ -87,7 +87,7 @@ class PairingSearch {
         indexInQuad_[size_t(t[size_t(i)])] = i;
       }
       quads_.push_back(q);
-      if (q.chosen) made_.set(int(quads_.size() - 1) * 4 + q.chosen);
+      if (q.chosen) Mark(int(quads_.size() - 1), q.chosen);
       SetMates(quads_.back());
     }
     nogoods_.clear();
@@ -191,10 +191,20 @@ class PairingSearch {
     SetMates(quads_[size_t(q)]);
   }
   void SetChosen(int q, int p) {
-    Quad& quad = quads_[size_t(q)];
-    if (quad.chosen) made_.reset(q * 4 + quad.chosen);
-    quad.chosen = uint8_t(p);
-    if (p) made_.set(q * 4 + p);
+    quads_[size_t(q)].chosen = uint8_t(p);
+    Mark(q, p);
+  }
+  // Face q's literals in made_ and ruled_, with pairing p chosen (0: none).
+  // A face's literals share one word.
+  void Mark(int q, int p) {
+    const int word = q * 4 >> 6, shift = q * 4 & 63;
+    const uint64_t mine = uint64_t(0xf) << shift;
+    made_.w[word] &= ~mine;
+    ruled_.w[word] &= ~mine;
+    if (p) {
+      made_.w[word] |= uint64_t(1) << (shift + p);
+      ruled_.w[word] |= (uint64_t(0xe) & ~(uint64_t(1) << p)) << shift;
+    }
   }
 
   // Nogoods: sets of choices that cannot all hold in a clearing order, as
@@ -291,10 +301,7 @@ class PairingSearch {
     keepNogoods_ += keepNogoods_ / 4;
   }
   // Its face has another pairing chosen.
-  bool IsFalse(int literal) const {
-    const int chosen = quads_[size_t(literal >> 2)].chosen;
-    return chosen != 0 && chosen != (literal & 3);
-  }
+  bool IsFalse(int literal) const { return ruled_.test(literal); }
 
   // The choices a failed relaxation depends on: a free tile left without a
   // partner on a face whose loose pairings would have given it one. Loosening
@@ -482,6 +489,7 @@ class PairingSearch {
   };
   static constexpr int kNotTrue = 1 << 30;
   Set made_;                                    // the literals of the choices made
+  Set ruled_;                                   // those of the other pairings of their faces
   std::vector<int> depthOf_;                    // per quad: the depth it was chosen at
   std::vector<Nogood> nogoods_;
   struct Watch {
