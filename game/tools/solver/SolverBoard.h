@@ -232,19 +232,19 @@ class SolverBoard {
         }
         rounds->start.push_back(now);
       }
-      Set take;
-      ask.forEach([&](int t) {
-        if (mates[t].intersects(partners)) take.set(t);
-      });
-      if (take.none()) break;
+      // Those freed as tiles go join the partners only next round.
+      bool took = false;
       Set freed;
-      take.forEach([&](int t) {
+      ask.forEach([&](int t) {
+        if (!mates[t].intersects(partners)) return;
+        took = true;
         if (kRecord) went[t] = round;
         Lift(now, t, [&](int u) {
           freed.set(u);
           if (kRecord) freeFrom[u] = uint16_t(round + 1);
         });
       });
+      if (!took) break;
       partners |= freed;
       ask = freed;
       freed.forEach([&](int u) { ask |= mates[u]; });
