@@ -339,10 +339,9 @@ class PairingSearch {
     for (int p = 1; p <= 3; ++p) {
       if (!(q.open >> p & 1)) continue;
       bool all = true;
-      for (int i = 0; i < 4; ++i)
-        if (rounds_->freeFrom[size_t(q.tiles[size_t(Partner(p, i))])] >
-            rounds_->went[size_t(q.tiles[size_t(i)])])
-          all = false;
+      for (int i = 0; i < 4 && all; ++i)
+        all = rounds_->freeFrom[size_t(q.tiles[size_t(Partner(p, i))])] <=
+              rounds_->went[size_t(q.tiles[size_t(i)])];
       if (all) fits |= uint8_t(1 << p);
     }
     return fits;

@@ -148,7 +148,7 @@ class PlaySearch {
 
   // t0..t3 may go as {t0, tp} and the other two: neither pair has a tile
   // bound to go first, nor is banned.
-  [[gnu::always_inline]] bool PairingOpen(const int t[4], int p) const {
+  bool PairingOpen(const int t[4], int p) const {
     const int q = SecondPair(p), r = Partner(p, q);
     return board_.Compatible(t[0], t[p]) && board_.Compatible(t[q], t[r]) && !Banned(t[0], t[p]) &&
            !Banned(t[q], t[r]);
