@@ -248,35 +248,42 @@ class PairingSearch {
   // A nogood the choice just made completes: its faces are the conflict.
   // One holding a choice made otherwise cannot be completed now; its other
   // watch, kept beside its number, mostly tells that without reading it.
+  // The list is walked through locals: the watches moved to other lists
+  // never touch this one, nor the sets of choices.
   bool Violated(int literal, Set& conflict) {
     std::vector<Watch>& list = watches_[size_t(literal)];
-    for (size_t k = 0; k < list.size();) {
-      if (IsFalse(list[k].other)) {
+    const Set made = made_, ruled = ruled_;
+    Watch* watch = list.data();
+    size_t end = list.size();
+    bool violated = false;
+    for (size_t k = 0; k < end;) {
+      if (ruled.test(watch[k].other)) {
         ++k;
         continue;
       }
-      Nogood& ng = nogoods_[list[k].nogood];
+      Nogood& ng = nogoods_[watch[k].nogood];
       const int mine = ng.watch[0] == literal ? 0 : 1;
       const int other = ng.watch[size_t(1 - mine)];
-      Set open = ng.literals.minus(made_);
+      Set open = ng.literals.minus(made);
       if (open.none()) {
         ng.literals.forEach([&](int l) { conflict.set(l >> 2); });
         Bump(conflict);
-        return true;
+        violated = true;
+        break;
       }
       open.reset(other);
       if (open.none()) {
-        list[k].other = uint16_t(other);
+        watch[k].other = uint16_t(other);
         ++k;  // the other watch is the one literal not true
         continue;
       }
       const int moved = open.first();
       ng.watch[size_t(mine)] = uint16_t(moved);
-      watches_[size_t(moved)].push_back({list[k].nogood, uint16_t(other)});
-      list[k] = list.back();
-      list.pop_back();
+      watches_[size_t(moved)].push_back({watch[k].nogood, uint16_t(other)});
+      watch[k] = watch[--end];
     }
-    return false;
+    list.resize(end);
+    return violated;
   }
   // Between runs, when there are many: the older half of the nogoods
   // longer than three goes (they prune least and cost every choice a
@@ -300,8 +307,6 @@ class PairingSearch {
     }
     keepNogoods_ += keepNogoods_ / 4;
   }
-  // Its face has another pairing chosen.
-  bool IsFalse(int literal) const { return ruled_.test(literal); }
 
   // The choices a failed relaxation depends on: a free tile left without a
   // partner on a face whose loose pairings would have given it one. Loosening
