@@ -358,7 +358,9 @@ class PairingSearch {
     int bestFirst = 0;
     for (size_t i = 0; i < quads_.size(); ++i) {
       const Quad& q = quads_[i];
-      if (q.chosen || Explaining(q)) continue;
+      // One less active than the best so far cannot be it, explained or not.
+      if (q.chosen || (best >= 0 && q.activity < quads_[size_t(best)].activity) || Explaining(q))
+        continue;
       int first = rounds_->went[size_t(q.tiles[0])];
       for (int t : q.tiles) first = std::min<int>(first, rounds_->went[size_t(t)]);
       if (best < 0 || q.activity > quads_[size_t(best)].activity ||
