@@ -122,6 +122,7 @@ class PlaySearch {
         t[k++] = x;
       });
       for (int x : t) mates_[size_t(x)] = Set{};
+      allowed_[size_t(f)] = kLookedUp;
       for (int p = 1; p <= 3; ++p) {
         if (!PairingOpen(t, p)) continue;
         allowed_[size_t(f)] |= uint8_t(1 << p);
@@ -159,9 +160,11 @@ class PlaySearch {
     return board_.Compatible(t[0], t[p]) && board_.Compatible(t[q], t[r]) && !Banned(t[0], t[p]) &&
            !Banned(t[q], t[r]);
   }
-  // The same for face f's four tiles in any order, with what the board
-  // allows looked up: `sleepy` tells whether any of them is in a sleep set.
+  // The same for four tiles t of face f in any order, with what the board
+  // allows looked up for a face of four (the four left of a larger face are
+  // asked in full): `sleepy` tells whether any of them is in a sleep set.
   bool PairingFits(int f, const int t[4], int p, bool sleepy) const {
+    if (!(allowed_[size_t(f)] & kLookedUp)) return PairingOpen(t, p);
     // The pairing of the tiles in slot order that pairs t[0] with t[p].
     const int a = place_[size_t(t[0])], b = place_[size_t(t[p])];
     const int inSlotOrder = a == 0 ? b : b == 0 ? a : 6 - a - b;
@@ -385,6 +388,7 @@ class PlaySearch {
 
   const Board& board_;
   std::vector<Set> mates_;                     // per tile: partners it may still have
+  static constexpr uint8_t kLookedUp = 1;      // bit p > 0: pairing p is allowed
   std::vector<uint8_t> allowed_;               // per face of four: pairings the board allows
   std::vector<uint8_t> place_;                 // per tile of one: its place in slot order
   std::vector<std::pair<int, Set>> narrowed_;  // mates_ entries a node narrowed, as they were
