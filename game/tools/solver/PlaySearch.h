@@ -388,9 +388,11 @@ class PlaySearch {
 
   const Board& board_;
   std::vector<Set> mates_;                     // per tile: partners it may still have
-  static constexpr uint8_t kLookedUp = 1;      // bit p > 0: pairing p is allowed
-  std::vector<uint8_t> allowed_;               // per face of four: pairings the board allows
-  std::vector<uint8_t> place_;                 // per tile of one: its place in slot order
+  // Per face of four: kLookedUp, and bit p for each pairing p the board
+  // allows; per tile of such a face, its place among the four in slot order.
+  static constexpr uint8_t kLookedUp = 1;
+  std::vector<uint8_t> allowed_;
+  std::vector<uint8_t> place_;
   std::vector<std::pair<int, Set>> narrowed_;  // mates_ entries a node narrowed, as they were
   size_t bannedBegin_ = 0, bannedEnd_ = 0;     // the sleep set of the node being scanned
   Set sleepy_;                                 // its pairs' tiles: most asks skip the list
