@@ -10,10 +10,7 @@
 // It branches only on faces the relaxation removed in a way no single
 // pairing explains, learns from every failure which choices caused it
 // (conflict-directed backjumping and nogoods over (face, pairing) choices),
-// rules out, before it branches, a pairing whose nogood has every other
-// choice made (the relaxation then goes without it, and a failure that
-// depends on it blames the choices that ruled it out), prefers faces that
-// took part in recent failures, and restarts now and
+// prefers faces that took part in recent failures, and restarts now and
 // then keeping what it learnt. A nogood of a single choice proves that
 // pairing is in no clearing order at all: at the next restart it leaves its
 // face for good, which narrows the relaxation of every later node, and its
@@ -42,11 +39,7 @@ class PairingSearch {
     uint8_t open = 0;          // bit p: pairing p has no pair bound to go in order
     uint8_t chosen = 0;        // the pairing chosen, 0 while loose
     bool decided = false;      // chosen by the search (not the only open pairing)
-    uint8_t excluded = 0;      // bit p: a nogood rules pairing p out under the choices made
     double activity = 0;
-    std::array<Set, 4> why;  // per excluded pairing: the faces whose choices rule it out
-    // The pairings its tiles may go by while it is loose.
-    uint8_t Allowed() const { return chosen ? uint8_t(1 << chosen) : uint8_t(open & ~excluded); }
   };
 
   static constexpr size_t kMaxNogood = 16;                    // longer ones are not kept
@@ -105,7 +98,6 @@ class PairingSearch {
     activityStep_ = 1;
     run_ = 0;
     units_.clear();
-    trail_.clear();
     return true;
   }
 
@@ -180,7 +172,7 @@ class PairingSearch {
   }
 
   void SetMates(const Quad& q) {
-    const uint8_t allowed = q.Allowed();
+    const uint8_t allowed = q.chosen ? uint8_t(1 << q.chosen) : q.open;
     for (int i = 0; i < 4; ++i) {
       Set& m = mates_[size_t(q.tiles[size_t(i)])];
       m = Set{};
@@ -256,8 +248,6 @@ class PairingSearch {
   // A nogood the choice just made completes: its faces are the conflict.
   // One holding a choice made otherwise cannot be completed now; its other
   // watch, kept beside its number, mostly tells that without reading it.
-  // One left with a single literal not true rules that pairing out of its
-  // loose face (Exclude); a face left with no pairing is a conflict too.
   // The list is walked through locals: the watches moved to other lists
   // never touch this one, nor the sets of choices.
   bool Violated(int literal, Set& conflict) {
@@ -285,10 +275,6 @@ class PairingSearch {
       if (open.none()) {
         watch[k].other = uint16_t(other);
         ++k;  // the other watch is the one literal not true
-        if (Exclude(other, ng.literals, conflict)) {
-          violated = true;
-          break;
-        }
         continue;
       }
       const int moved = open.first();
@@ -298,41 +284,6 @@ class PairingSearch {
     }
     list.resize(end);
     return violated;
-  }
-  // A nogood whose literals other than `literal` all hold: that pairing is
-  // in no clearing order with the choices made, so its loose face goes
-  // without it until those choices are undone (the trail). True, with the
-  // faces to blame in `conflict`, when the face has no pairing left.
-  bool Exclude(int literal, const Set& literals, Set& conflict) {
-    const int q = literal >> 2, p = literal & 3;
-    Quad& quad = quads_[size_t(q)];
-    if (quad.chosen || !(quad.open >> p & 1) || (quad.excluded >> p & 1)) return false;
-    Set why;
-    literals.forEach([&](int l) {
-      if (l != literal) why.set(l >> 2);
-    });
-    quad.excluded |= uint8_t(1 << p);
-    quad.why[size_t(p)] = why;
-    trail_.push_back(literal);
-    SetMates(quad);
-    // As if the pairing had been tried and failed at once: its faces took
-    // part in a failure.
-    Set all = why;
-    all.set(q);
-    Bump(all);
-    if (quad.Allowed()) return false;
-    for (int r = 1; r <= 3; ++r)
-      if (quad.open >> r & 1) conflict |= quad.why[size_t(r)];
-    return true;
-  }
-  void UndoExclusions(size_t mark) {
-    while (trail_.size() > mark) {
-      const int literal = trail_.back();
-      trail_.pop_back();
-      Quad& quad = quads_[size_t(literal >> 2)];
-      quad.excluded &= uint8_t(~(1 << (literal & 3)));
-      SetMates(quad);
-    }
   }
   // Between runs, when there are many: the older half of the nogoods
   // longer than three goes (they prune least and cost every choice a
@@ -358,26 +309,15 @@ class PairingSearch {
   }
 
   // The choices a failed relaxation depends on: a free tile left without a
-  // partner on a face whose loose pairings would have given it one, and on
-  // a loose face the choices that excluded a pairing which would have.
-  // Loosening every other choice, and dropping every other exclusion, leaves
-  // the same tiles stuck, so only these matter. The faces excluded for are
-  // not bumped: they did not choose.
+  // partner on a face whose loose pairings would have given it one. Loosening
+  // every other choice leaves the same tiles stuck, so only these matter.
   Set Reasons(const State& left) {
-    Set conflict, implied;
+    Set conflict;
     const Set partners = left.free | board_.Full().present.minus(left.present);
     left.free.forEach([&](int t) {
       const int q = quadOf_[size_t(t)];
-      if (q < 0) return;
+      if (q < 0 || !quads_[size_t(q)].decided) return;
       const Quad& quad = quads_[size_t(q)];
-      if (!quad.decided) {
-        if (quad.chosen) return;
-        for (int p = 1; p <= 3; ++p)
-          if ((quad.excluded >> p & 1) &&
-              partners.test(quad.tiles[size_t(Partner(p, indexInQuad_[size_t(t)]))]))
-            implied |= quad.why[size_t(p)];
-        return;
-      }
       for (int p = 1; p <= 3; ++p)
         if ((quad.open >> p & 1) &&
             partners.test(quad.tiles[size_t(Partner(p, indexInQuad_[size_t(t)]))])) {
@@ -386,7 +326,7 @@ class PairingSearch {
         }
     });
     Bump(conflict);
-    return conflict | implied;
+    return conflict;
   }
   void Bump(const Set& conflict) {
     conflict.forEach([&](int q) { quads_[size_t(q)].activity += activityStep_; });
@@ -401,9 +341,8 @@ class PairingSearch {
   // each tile's partner was free by the round the tile went.
   uint8_t Explaining(const Quad& q) const {
     uint8_t fits = 0;
-    const uint8_t allowed = q.Allowed();
     for (int p = 1; p <= 3; ++p) {
-      if (!(allowed >> p & 1)) continue;
+      if (!(q.open >> p & 1)) continue;
       bool all = true;
       for (int i = 0; i < 4 && all; ++i)
         all = rounds_->freeFrom[size_t(q.tiles[size_t(Partner(p, i))])] <=
@@ -457,29 +396,20 @@ class PairingSearch {
   }
 
   // The parent's relaxation holds for this node's choices up to the first
-  // round in which a tile of a face whose mates changed (the one just
-  // chosen, those with pairings excluded since) went without a partner its
-  // pairings now allow: copies it up to there for Relax to go on from.
+  // round in which a tile of the face just chosen went without the partner
+  // that choice gives it: copies it up to there for Relax to go on from.
   // -1 (start afresh) at the root.
-  int FirstChangedRound(int justChosen, size_t depth, size_t trailMark, Set& changed) {
+  int FirstChangedRound(int justChosen, size_t depth) {
     if (justChosen < 0 || depth == 0) return -1;
     const typename Board::Rounds& parent = frames_[depth - 1];
+    const Quad& q = quads_[size_t(justChosen >> 2)];
+    const int p = justChosen & 3;
     int first = int(parent.start.size()) - 1;
-    auto check = [&](int qi) {
-      const Quad& q = quads_[size_t(qi)];
-      const uint8_t allowed = q.Allowed();
-      for (int i = 0; i < 4; ++i) {
-        const int t = q.tiles[size_t(i)];
-        changed.set(t);
-        bool held = false;
-        for (int p = 1; p <= 3 && !held; ++p)
-          held = (allowed >> p & 1) &&
-                 parent.freeFrom[size_t(q.tiles[size_t(Partner(p, i))])] <= parent.went[size_t(t)];
-        if (!held) first = std::min<int>(first, parent.went[size_t(t)]);
-      }
-    };
-    check(justChosen >> 2);
-    for (size_t k = trailMark; k < trail_.size(); ++k) check(trail_[k] >> 2);
+    for (int i = 0; i < 4; ++i) {
+      const int t = q.tiles[size_t(i)];
+      if (parent.freeFrom[size_t(q.tiles[size_t(Partner(p, i))])] > parent.went[size_t(t)])
+        first = std::min<int>(first, parent.went[size_t(t)]);
+    }
     typename Board::Rounds& own = frames_[depth];
     own.went = parent.went;
     own.freeFrom = parent.freeFrom;
@@ -488,15 +418,8 @@ class PairingSearch {
   }
 
   // One node: the choices made so far, `justChosen` the last of them.
-  // Answers the faces whose choices the failure below depends on. The
-  // pairings it excludes are back when it returns.
+  // Answers the faces whose choices the failure below depends on.
   Set Node(int justChosen, size_t depth) {
-    const size_t mark = trail_.size();
-    const Set conflict = Expand(justChosen, depth, mark);
-    UndoExclusions(mark);
-    return conflict;
-  }
-  Set Expand(int justChosen, size_t depth, size_t trailMark) {
     if (++nodes_ > budget_) {
       aborted_ = true;
       return {};
@@ -506,10 +429,12 @@ class PairingSearch {
     State left;
     if (frames_.size() <= depth) frames_.resize(depth + 1);
     rounds_ = &frames_[depth];
-    // The parent's relaxation cleared; the choice and the exclusions
-    // changed the mates of their faces' tiles only.
+    const int fromRound = FirstChangedRound(justChosen, depth);
+    // The parent's relaxation cleared; the choice changed the mates of its
+    // face's tiles only.
     Set changed;
-    const int fromRound = FirstChangedRound(justChosen, depth, trailMark, changed);
+    if (fromRound >= 0)
+      for (int t : quads_[size_t(justChosen >> 2)].tiles) changed.set(t);
     if (!board_.Relax(board_.Full(), mates_, left, rounds_, fromRound,
                       fromRound >= 0 ? &frames_[depth - 1] : nullptr, changed))
       return Reasons(left);
@@ -523,13 +448,8 @@ class PairingSearch {
     const Quad& quad = quads_[size_t(q)];
     std::array<std::pair<int, int>, 3> values{};
     int count = 0;
-    Set blame;  // what the failures of q's pairings depend on besides q
     for (int p = 1; p <= 3; ++p) {
       if (!(quad.open >> p & 1)) continue;
-      if (quad.excluded >> p & 1) {
-        blame |= quad.why[size_t(p)];
-        continue;
-      }
       int spread = 0;
       for (int i = 0; i < 4; ++i)
         spread += std::abs(int(rounds_->went[size_t(quad.tiles[size_t(i)])]) -
@@ -540,6 +460,7 @@ class PairingSearch {
       for (int j = i; j > 0 && values[size_t(j)] < values[size_t(j - 1)]; --j)
         std::swap(values[size_t(j)], values[size_t(j - 1)]);
 
+    Set blame;  // what the failures of q's pairings depend on besides q
     for (int k = 0; k < count; ++k) {
       const int p = values[size_t(k)].second;
       Choose(q, p);
@@ -585,7 +506,6 @@ class PairingSearch {
   size_t occurrences_ = 0;
   size_t keepNogoods_ = 0;  // Forget when there are more
   std::vector<int> units_;  // nogoods of one literal, for DropUnits
-  std::vector<int> trail_;  // the pairings excluded by the open nodes, in order
   double activityStep_ = 1;
 
   int64_t nodes_ = 0, budget_ = 0;
