@@ -47,10 +47,13 @@ void DrawList::AddQuad(const Texture* texture, SDL_Texture* gpu, const DrawVerte
     b.gpu = gpu;
     b.clip = clip_;
     b.first = uint32_t(vertices_.size());
+    b.opaque = texture && texture->opaque();
     batches_.push_back(b);
   }
   vertices_.insert(vertices_.end(), corners, corners + 4);
-  batches_.back().count += 4;
+  Batch& b = batches_.back();
+  b.count += 4;
+  for (int i = 0; i < 4; ++i) b.opaque = b.opaque && corners[i].a == 255;
 }
 
 void DrawList::AddTriangles(SDL_Texture* gpu, const DrawVertex* vertices, size_t vertexCount,
@@ -96,6 +99,7 @@ void DrawList::Submit(SDL_Renderer* renderer) const {
                          int(b.indexCount));
       continue;
     }
+    if (b.gpu) SDL_SetTextureBlendMode(b.gpu, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const size_t quads = b.count / 4;
     SDL_RenderGeometry(renderer, b.gpu, vertices, int(b.count), QuadIndices(quads),
                        int(quads * 6));

@@ -2,6 +2,7 @@
 // list of batches that keeps the drawing order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/App.h"
@@ -116,6 +117,48 @@ TEST_F(ShownFrames, QuadsInARowWithOneTextureGoOutAsOneBatchInDrawingOrder) {
   EXPECT_EQ(b[2].texture, other->texture()->serial());
   EXPECT_EQ(b[3].texture, atlas->texture()->serial());
   EXPECT_EQ(b[3].count, 4u);
+}
+
+// A fully opaque picture at full opacity goes out without blending (the same
+// pixels, less work for a software rasteriser); anything that lets the
+// background through keeps blending, or a fading tile would turn solid.
+TEST_F(ShownFrames, OnlyOpaquePicturesAtFullOpacitySkipBlending) {
+  Display* d = Display::Get();
+  d->SetClearColor({0, 0, 0, 1});
+  RgbaImage holed;
+  holed.width = holed.height = 8;
+  holed.rgba.assign(8 * 8 * 4, 255);
+  holed.Set(0, 0, {255, 255, 255, 0});
+  struct Case {
+    const char* story;
+    std::shared_ptr<Sprite> sprite;
+    float alpha;
+    bool opaque;
+    bool solid;  // the screen's centre shows the sprite's red alone, not mixed with the backdrop
+  };
+  const Case cases[] = {
+      {"opaque, full opacity", SolidSprite({255, 0, 0, 255}), 1.0f, true, true},
+      {"opaque, fading", SolidSprite({255, 0, 0, 255}), 0.5f, false, false},
+      {"see-through pixels", SolidSprite({255, 0, 0, 128}), 1.0f, false, false},
+      {"one clear pixel", Sprite::Create(Texture::FromImage(holed), {0.5f, 0.5f}, 8), 1.0f,
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    SpriteRenderer* r = Put(c.sprite, 0, 0);
+    r->SetColor({1, 1, 1, c.alpha});
+    const RgbaImage shot = d->Capture();
+    ASSERT_FALSE(shot.empty());
+    const auto& b = d->lastFrame().batches();
+    const auto at = std::find_if(b.begin(), b.end(), [&](const DrawList::Batch& x) {
+      return x.texture == c.sprite->texture()->serial();
+    });
+    ASSERT_NE(at, b.end());
+    EXPECT_EQ(at->opaque, c.opaque);
+    const int backdrop = shot.At(5, 5).r;
+    EXPECT_NEAR(shot.At(100, 200).r, c.solid ? 255 : (255 + backdrop) / 2, 3);
+    DestroyImmediate(r->gameObject());
+  }
 }
 
 // Other code's triangles (the level editor's panels) recorded by a pass of
