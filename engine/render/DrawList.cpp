@@ -47,7 +47,7 @@ void DrawList::AddQuad(const Texture* texture, SDL_Texture* gpu, const DrawVerte
     b.gpu = gpu;
     b.clip = clip_;
     b.first = uint32_t(vertices_.size());
-    b.opaque = texture && texture->opaque();
+    b.opaque = !texture || texture->opaque();  // a fill is as opaque as its colour
     batches_.push_back(b);
   }
   vertices_.insert(vertices_.end(), corners, corners + 4);
@@ -95,16 +95,20 @@ void DrawList::Submit(SDL_Renderer* renderer) const {
     }
     const auto* vertices = reinterpret_cast<const SDL_Vertex*>(vertices_.data() + b.first);
     if (b.indexCount != 0) {
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
       SDL_RenderGeometry(renderer, b.gpu, vertices, int(b.count), indices_.data() + b.firstIndex,
                          int(b.indexCount));
       continue;
     }
-    if (b.gpu) SDL_SetTextureBlendMode(b.gpu, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode mode = b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (b.gpu) SDL_SetTextureBlendMode(b.gpu, mode);
+    else SDL_SetRenderDrawBlendMode(renderer, mode);  // what untextured geometry follows
     const size_t quads = b.count / 4;
     SDL_RenderGeometry(renderer, b.gpu, vertices, int(b.count), QuadIndices(quads),
                        int(quads * 6));
   }
   SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 bool DrawList::SamePicture(const DrawList& o) const {

@@ -16,7 +16,14 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, PixelRe
   s->pivot_ = pivot;
   s->pixelsPerUnit_ = pixelsPerUnit;
   s->name_ = name.empty() ? s->texture_->name() : std::move(name);
+  s->visible_ = {0, 0, rect.w, rect.h};
   return s;
+}
+
+void Sprite::SetVisible(PixelRect part) {
+  const int x0 = std::clamp(part.x, 0, rect_.w), y0 = std::clamp(part.y, 0, rect_.h);
+  const int x1 = std::clamp(part.x + part.w, x0, rect_.w), y1 = std::clamp(part.y + part.h, y0, rect_.h);
+  visible_ = {x0, y0, x1 - x0, y1 - y0};
 }
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vec2 pivot, float pixelsPerUnit) {
@@ -84,18 +91,25 @@ std::vector<std::shared_ptr<Sprite>> SpriteAtlas::Pack(
   shelve(best, width, height);
   if (height > kMaxSide) return {};
   RgbaImage atlas;
+  std::vector<PixelRect> visible;
   atlas.width = width, atlas.height = height;
   atlas.rgba.assign(size_t(width) * size_t(height) * 4, 0);
   for (size_t i = 0; i < sprites.size(); ++i) {
     const std::shared_ptr<Texture>& source = sprites[i]->texture();
     const RgbaImage& from = source->image();
     const PixelRect src = sprites[i]->rect(), dst = at[i];
+    int x0 = src.w, y0 = src.h, x1 = -1, y1 = -1;  // the pixels that are not clear
     for (int dy = -kPad; dy < dst.h + kPad; ++dy)
       for (int dx = -kPad; dx < dst.w + kPad; ++dx) {
         const int sx = src.x + std::clamp(dx, 0, src.w - 1),
                   sy = src.y + std::clamp(dy, 0, src.h - 1);
-        atlas.Set(dst.x + dx, dst.y + dy, from.At(sx, sy));
+        const Rgba8 px = from.At(sx, sy);
+        atlas.Set(dst.x + dx, dst.y + dy, px);
+        if (px.a != 0 && dx >= 0 && dy >= 0 && dx < dst.w && dy < dst.h)
+          x0 = std::min(x0, dx), y0 = std::min(y0, dy), x1 = std::max(x1, dx), y1 = std::max(y1, dy);
       }
+    // A smooth sample reads the texels around it: one more pixel each way.
+    visible.push_back(x1 < 0 ? PixelRect{} : PixelRect{x0 - 1, y0 - 1, x1 - x0 + 3, y1 - y0 + 3});
     // What came from a PNG can be decoded again if ever drawn on its own;
     // let it go once no later sprite is cut from it, so only one source is
     // decoded at a time beside the atlas.
@@ -109,6 +123,7 @@ std::vector<std::shared_ptr<Sprite>> SpriteAtlas::Pack(
     const Sprite& s = *sprites[i];
     auto copy = Sprite::Create(texture, at[i], s.pivot(), s.pixelsPerUnit(), s.name());
     copy->SetBorder(s.border());
+    copy->SetVisible(visible[i]);
     out.push_back(std::move(copy));
   }
   return out;
