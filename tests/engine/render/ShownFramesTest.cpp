@@ -251,14 +251,16 @@ TEST(RecipeTextures, AreMadeWhenFirstNeededAndOnceForAPackOfSpritesCutFromThem) 
   EXPECT_EQ(made, 0) << "nothing drawn for a picture not yet used";
   EXPECT_TRUE(t->hasPixels());
 
-  // Two sprites cut from it: the picture is made once for the pack, and let go after.
+  // Two sprites cut from it: the atlas is made when first needed, from one
+  // making of the picture, which is let go after.
   auto left = Sprite::Create(t, PixelRect{0, 0, 2, 2}),
        right = Sprite::Create(t, PixelRect{2, 0, 2, 2});
   auto packed = SpriteAtlas::Pack({left, right}, "atlas");
   ASSERT_EQ(packed.size(), 2u);
+  EXPECT_EQ(made, 0) << "nothing made for an atlas not yet used";
+  const RgbaImage& atlas = packed[1]->texture()->image();
   EXPECT_EQ(made, 1);
   EXPECT_FALSE(t->pixelsInMemory());
-  const RgbaImage& atlas = packed[1]->texture()->image();
   EXPECT_EQ(atlas.At(packed[1]->rect().x + 1, packed[1]->rect().y), (Rgba8{150, 9, 9, 255}));
   EXPECT_EQ(t->image().At(3, 1), (Rgba8{1, 2, 3, 4})) << "made again when needed";
   EXPECT_EQ(made, 2);
@@ -270,6 +272,58 @@ TEST(RecipeTextures, AreMadeWhenFirstNeededAndOnceForAPackOfSpritesCutFromThem) 
   EXPECT_FALSE(wrong->hasPixels());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot decode wrong"));
   EXPECT_EQ(Texture::FromRecipe(0, 3, recipe), nullptr);
+}
+
+// A picture of three bands in three colours, recording which rows it was asked for.
+std::shared_ptr<Texture> Striped(std::vector<std::pair<int, int>>& asked) {
+  return Texture::FromBands(
+      4, 6, {{0, 1}, {1, 3}, {4, 2}},
+      [&asked](int y, int h) {
+        asked.emplace_back(y, h);
+        RgbaImage rows;
+        rows.width = 4, rows.height = h;
+        rows.rgba.resize(size_t(4 * h * 4));
+        for (int r = 0; r < h; ++r)
+          for (int x = 0; x < 4; ++x)
+            rows.Set(x, r, y + r < 1 ? Rgba8{255, 0, 0, 255}
+                           : y + r < 4 ? Rgba8{0, 255, 0, 255}
+                                       : Rgba8{0, 0, 255, 255});
+        return rows;
+      },
+      "striped");
+}
+
+TEST(BandTextures, AWindowUploadsThemBandByBandHeadlessMakesThemWhole) {
+  std::vector<std::pair<int, int>> asked;
+  EXPECT_EQ(Texture::FromBands(4, 6, {{0, 2}, {3, 3}}, [](int, int) { return RgbaImage{}; }),
+            nullptr)
+      << "a row no band covers";
+  EXPECT_EQ(Texture::FromBands(4, 6, {{0, 2}}, [](int, int) { return RgbaImage{}; }), nullptr);
+  for (bool headless : {false, true}) {
+    SCOPED_TRACE(headless ? "headless" : "window");
+    AppOptions options = AppOptions::Headless();
+    options.headless = headless;  // the dummy video driver opens a "window" too
+    App app(options);
+    MediaOptions media;
+    media.display.width = 4, media.display.height = 6;
+    media.audio = false;
+    ASSERT_TRUE(AttachMedia(app, media));
+    GameObject::Create("Main Camera")->AddComponent<Camera>()->SetOrthographicSize(3);
+    asked.clear();
+    auto texture = Striped(asked);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(asked.empty()) << "nothing made before it is drawn";
+    GameObject::Create("S")->AddComponent<SpriteRenderer>()->SetSprite(
+        Sprite::Create(texture, {0.5f, 0.5f}, 1));
+    const RgbaImage shot = Display::Get()->Capture();
+    const std::vector<std::pair<int, int>> whole{{0, 6}}, bands{{0, 1}, {1, 3}, {4, 2}};
+    EXPECT_EQ(asked, headless ? whole : bands);
+    EXPECT_EQ(texture->pixelsInMemory(), headless);
+    EXPECT_EQ(shot.At(2, 0), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(shot.At(1, 2), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(shot.At(2, 5), (Rgba8{0, 0, 255, 255}));
+    DetachMedia(app);
+  }
 }
 
 TEST(WindowTextures, AWindowDropsAPicturesPixelsOnceTheyAreOnTheGpuHeadlessKeepsThem) {
