@@ -29,7 +29,9 @@ std::shared_ptr<Sprite> Sprite::FromPack(const assets::ContentPack& pack, std::s
                                          float pixelsPerUnit, Vec2 pivot) {
   const assets::PackObject* o = pack.Find(objectName, assets::PackObjectType::Image);
   if (!o) return nullptr;
-  return Create(Texture::FromPng(o->data, o->name), pivot, pixelsPerUnit);
+  // The pack is usually kept for the run, so its bytes serve the texture.
+  return Create(Texture::FromPng(o->data, o->name, pack.weak_from_this().lock()), pivot,
+                pixelsPerUnit);
 }
 
 std::shared_ptr<Sprite> Sprite::LoadResource(std::string_view path, float pixelsPerUnit, Vec2 pivot) {

@@ -25,7 +25,8 @@ std::shared_ptr<Texture> Texture::FromImage(RgbaImage image, std::string name) {
   return t;
 }
 
-std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes, std::string name) {
+std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes, std::string name,
+                                          std::shared_ptr<const void> owner) {
   // The signature and the header chunk now; the pixels when first needed.
   static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
   auto u32 = [&](size_t at) {
@@ -41,7 +42,10 @@ std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes, std::string na
   }
   std::shared_ptr<Texture> t(new Texture());
   t->serial_ = NextSerial();
-  t->source_ = [png = std::string(bytes)] { return DecodePng(png); };
+  if (owner)
+    t->source_ = [bytes, owner = std::move(owner)] { return DecodePng(bytes); };
+  else
+    t->source_ = [png = std::string(bytes)] { return DecodePng(png); };
   t->image_.width = int(u32(16));
   t->image_.height = int(u32(20));
   t->name_ = std::move(name);

@@ -30,7 +30,10 @@ class Texture {
  public:
   // Loading (nullptr, with a log line, when the bytes are not a picture)
   static std::shared_ptr<Texture> FromImage(RgbaImage image, std::string name = {});
-  static std::shared_ptr<Texture> FromPng(std::string_view bytes, std::string name = {});
+  // The PNG's bytes are copied, or, given the `owner` that keeps them alive
+  // (the content pack they lie in), read where they lie.
+  static std::shared_ptr<Texture> FromPng(std::string_view bytes, std::string name = {},
+                                          std::shared_ptr<const void> owner = {});
   // A picture drawn by code, made when its pixels are first needed and
   // made again after they were let go; `make` must give width x height.
   static std::shared_ptr<Texture> FromRecipe(int width, int height, std::function<RgbaImage()> make,

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/assets/ContentPack.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -232,6 +233,27 @@ TEST(PngTextures, DecodeWhenFirstNeededAndLetTheirPixelsGo) {
   EXPECT_TRUE(bad->image().rgba.empty());
   EXPECT_FALSE(bad->hasPixels());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot decode broken"));
+}
+
+TEST(PngTextures, ASpriteFromAPackReadsThePictureWhereItLiesAndKeepsThePack) {
+  RgbaImage pic;
+  pic.width = 2, pic.height = 3;
+  pic.rgba.assign(2 * 3 * 4, 77);
+  std::string bytes;
+  ASSERT_TRUE(assets::WritePack({{"pic", assets::PackObjectType::Image, "", EncodePng(pic)}}, bytes));
+  auto pack = assets::ContentPack::Open(bytes);
+  ASSERT_NE(pack, nullptr);
+  auto sprite = Sprite::FromPack(*pack, "pic");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(pack.use_count(), 2) << "the texture holds the pack instead of a copy";
+  pack.reset();
+  EXPECT_EQ(sprite->texture()->image().rgba, pic.rgba) << "decoded from the kept pack";
+
+  // A pack not held by a shared pointer: its bytes are copied.
+  assets::ContentPack onStack = *assets::ContentPack::Open(bytes);
+  auto copied = Sprite::FromPack(onStack, "pic");
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->texture()->image().rgba, pic.rgba);
 }
 
 TEST(RecipeTextures, AreMadeWhenFirstNeededAndOnceForAPackOfSpritesCutFromThem) {
