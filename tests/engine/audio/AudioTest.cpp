@@ -3,7 +3,10 @@
 
 #include <SDL_mixer.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
+#include <cstring>
 
 #include <chrono>
 #include <thread>
@@ -31,6 +34,22 @@ TEST_F(Sound, TheGeneratedClipsLoad) {
   }
   EXPECT_GE(AudioClip::LoadResource("audio/moon_lake")->length(), 20.0f);
   EXPECT_EQ(AudioClip::LoadResource("sound/no_such_sound"), nullptr);
+}
+
+TEST_F(Sound, ADecodedEffectHoldsItsSoundAndNoSpareBuffer) {
+  auto bytes = resources::LoadBytes("sound/win");
+  ASSERT_TRUE(bytes);
+  auto clip = AudioClip::FromBytes(*bytes, "win");
+  ASSERT_NE(clip, nullptr);
+  ASSERT_NE(clip->chunk(), nullptr);
+  // The mixer's own decode of the same bytes: same sound, in a buffer made
+  // for its conversion steps (twice the sound for a mono clip).
+  Mix_Chunk* plain = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_EQ(clip->chunk()->alen, plain->alen);
+  EXPECT_EQ(std::memcmp(clip->chunk()->abuf, plain->abuf, plain->alen), 0);
+  EXPECT_LT(malloc_usable_size(clip->chunk()->abuf), size_t(plain->alen) + 4096);
+  Mix_FreeChunk(plain);
 }
 
 TEST_F(Sound, ASourcePlaysItsClipUntilStopped) {
