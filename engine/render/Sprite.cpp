@@ -137,8 +137,8 @@ std::vector<std::shared_ptr<Sprite>> SpriteAtlas::Pack(
   // bare pixels are copied now.
   std::shared_ptr<Texture> texture =
       remakable ? Texture::FromBands(
-                      width, height, shelves,
-                      [layout](int y, int h) { return layout->Rows(y, h); }, std::move(textureName))
+                      width, height, shelves, [layout](int y, int h) { return layout->Rows(y, h); },
+                      std::move(textureName))
                 : Texture::FromImage(layout->Rows(0, height), std::move(textureName));
   std::vector<std::shared_ptr<Sprite>> out;
   for (size_t i = 0; i < sprites.size(); ++i) {

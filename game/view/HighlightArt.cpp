@@ -81,7 +81,8 @@ std::shared_ptr<engine::Sprite> Make(int width, int height, std::function<engine
                                 {0.5f, 0.5f}, TileSet::kPixelsPerUnit);
 }
 
-engine::RgbaImage FocusRing(int margin) {
+engine::RgbaImage FocusRing() {
+  constexpr int margin = kFocusMargin;
   engine::RgbaImage img;
   img.width = int(kTopW) + 2 * margin;
   img.height = int(kTopH) + 2 * margin;
@@ -104,6 +105,13 @@ engine::RgbaImage FocusRing(int margin) {
   return img;
 }
 
+engine::RgbaImage SelectionRim() {
+  return Rim({255, 176, 0, 255}, {255, 214, 90, 90}, 7, 5);
+}
+engine::RgbaImage HintGlow() {
+  return Rim({40, 200, 255, 255}, {150, 230, 255, 70}, 8, 6);
+}
+
 struct Pictures : engine::WorldService {
   std::shared_ptr<engine::Sprite> selection, hint[2], spark, focus;
 };
@@ -114,9 +122,7 @@ Pictures& Cache() {
 
 std::shared_ptr<engine::Sprite> SelectionSprite() {
   auto& s = Cache().selection;
-  if (!s)
-    s = Make(
-        kW, kH, [] { return Rim({255, 176, 0, 255}, {255, 214, 90, 90}, 7, 5); }, "board/selection");
+  if (!s) s = Make(kW, kH, SelectionRim, "board/selection");
   return s;
 }
 
@@ -125,10 +131,7 @@ std::shared_ptr<engine::Sprite> HintSprite(int index) {
   auto& s = Cache().hint[which];
   // Both glows look alike: the two tiles of a hint differ in the beat of
   // their pulse, not in colour.
-  if (!s)
-    s = Make(
-        kW, kH, [] { return Rim({40, 200, 255, 255}, {150, 230, 255, 70}, 8, 6); },
-        which ? "board/hint1" : "board/hint0");
+  if (!s) s = Make(kW, kH, HintGlow, which ? "board/hint1" : "board/hint0");
   return s;
 }
 
@@ -141,9 +144,8 @@ std::shared_ptr<engine::Sprite> SparkSprite() {
 std::shared_ptr<engine::Sprite> FocusSprite() {
   auto& s = Cache().focus;
   if (!s)
-    s = Make(
-        int(kTopW) + 2 * kFocusMargin, int(kTopH) + 2 * kFocusMargin,
-        [] { return FocusRing(kFocusMargin); }, "board/focus");
+    s = Make(int(kTopW) + 2 * kFocusMargin, int(kTopH) + 2 * kFocusMargin, FocusRing,
+             "board/focus");
   return s;
 }
 

@@ -240,7 +240,8 @@ TEST(PngTextures, ASpriteFromAPackReadsThePictureWhereItLiesAndKeepsThePack) {
   pic.width = 2, pic.height = 3;
   pic.rgba.assign(2 * 3 * 4, 77);
   std::string bytes;
-  ASSERT_TRUE(assets::WritePack({{"pic", assets::PackObjectType::Image, "", EncodePng(pic)}}, bytes));
+  ASSERT_TRUE(
+      assets::WritePack({{"pic", assets::PackObjectType::Image, "", EncodePng(pic)}}, bytes));
   auto pack = assets::ContentPack::Open(bytes);
   ASSERT_NE(pack, nullptr);
   auto sprite = Sprite::FromPack(*pack, "pic");
@@ -296,6 +297,32 @@ TEST(RecipeTextures, AreMadeWhenFirstNeededAndOnceForAPackOfSpritesCutFromThem) 
   EXPECT_EQ(Texture::FromRecipe(0, 3, recipe), nullptr);
 }
 
+// A world of its own with a display: the dummy video driver opens a
+// "window" too, which drops pictures' pixels once they are on the GPU.
+class OwnDisplay {
+ public:
+  OwnDisplay(bool headless, int width, int height) : app_(Options(headless)) {
+    MediaOptions media;
+    media.display.width = width, media.display.height = height;
+    media.audio = false;
+    attached_ = AttachMedia(app_, media);
+  }
+  ~OwnDisplay() {
+    if (attached_) DetachMedia(app_);
+  }
+  bool attached() const { return attached_; }
+  App& app() { return app_; }
+
+ private:
+  static AppOptions Options(bool headless) {
+    AppOptions o = AppOptions::Headless();
+    o.headless = headless;
+    return o;
+  }
+  App app_;
+  bool attached_ = false;
+};
+
 // A picture of three bands in three colours, recording which rows it was asked for.
 std::shared_ptr<Texture> Striped(std::vector<std::pair<int, int>>& asked) {
   return Texture::FromBands(
@@ -307,9 +334,10 @@ std::shared_ptr<Texture> Striped(std::vector<std::pair<int, int>>& asked) {
         rows.rgba.resize(size_t(4 * h * 4));
         for (int r = 0; r < h; ++r)
           for (int x = 0; x < 4; ++x)
-            rows.Set(x, r, y + r < 1 ? Rgba8{255, 0, 0, 255}
-                           : y + r < 4 ? Rgba8{0, 255, 0, 255}
-                                       : Rgba8{0, 0, 255, 255});
+            rows.Set(x, r,
+                     y + r < 1   ? Rgba8{255, 0, 0, 255}
+                     : y + r < 4 ? Rgba8{0, 255, 0, 255}
+                                 : Rgba8{0, 0, 255, 255});
         return rows;
       },
       "striped");
@@ -323,13 +351,8 @@ TEST(BandTextures, AWindowUploadsThemBandByBandHeadlessMakesThemWhole) {
   EXPECT_EQ(Texture::FromBands(4, 6, {{0, 2}}, [](int, int) { return RgbaImage{}; }), nullptr);
   for (bool headless : {false, true}) {
     SCOPED_TRACE(headless ? "headless" : "window");
-    AppOptions options = AppOptions::Headless();
-    options.headless = headless;  // the dummy video driver opens a "window" too
-    App app(options);
-    MediaOptions media;
-    media.display.width = 4, media.display.height = 6;
-    media.audio = false;
-    ASSERT_TRUE(AttachMedia(app, media));
+    OwnDisplay display(headless, 4, 6);
+    ASSERT_TRUE(display.attached());
     GameObject::Create("Main Camera")->AddComponent<Camera>()->SetOrthographicSize(3);
     asked.clear();
     auto texture = Striped(asked);
@@ -344,29 +367,22 @@ TEST(BandTextures, AWindowUploadsThemBandByBandHeadlessMakesThemWhole) {
     EXPECT_EQ(shot.At(2, 0), (Rgba8{255, 0, 0, 255}));
     EXPECT_EQ(shot.At(1, 2), (Rgba8{0, 255, 0, 255}));
     EXPECT_EQ(shot.At(2, 5), (Rgba8{0, 0, 255, 255}));
-    DetachMedia(app);
   }
 }
 
 TEST(WindowTextures, AWindowDropsAPicturesPixelsOnceTheyAreOnTheGpuHeadlessKeepsThem) {
   for (bool headless : {false, true}) {
     SCOPED_TRACE(headless ? "headless" : "window");
-    AppOptions options = AppOptions::Headless();
-    options.headless = headless;  // the dummy video driver opens a "window" too
-    App app(options);
-    MediaOptions media;
-    media.display.width = 64, media.display.height = 64;
-    media.audio = false;
-    ASSERT_TRUE(AttachMedia(app, media));
+    OwnDisplay display(headless, 64, 64);
+    ASSERT_TRUE(display.attached());
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     auto sprite = SolidSprite({0, 255, 0, 255});
     GameObject::Create("S")->AddComponent<SpriteRenderer>()->SetSprite(sprite);
     EXPECT_TRUE(sprite->texture()->hasPixels());
-    app.Step();
+    display.app().Step();
     EXPECT_EQ(sprite->texture()->hasPixels(), headless)
         << "a capture may need them again only headless";
     EXPECT_EQ(sprite->texture()->width(), 8) << "the size is kept";
-    DetachMedia(app);
   }
 }
 
