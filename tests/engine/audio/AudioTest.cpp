@@ -36,12 +36,16 @@ TEST_F(Sound, TheGeneratedClipsLoad) {
   EXPECT_EQ(AudioClip::LoadResource("sound/no_such_sound"), nullptr);
 }
 
-TEST_F(Sound, ADecodedEffectHoldsItsSoundAndNoSpareBuffer) {
+TEST_F(Sound, ADecodedEffectHoldsItsSoundAndNothingMore) {
   auto bytes = resources::LoadBytes("sound/win");
   ASSERT_TRUE(bytes);
-  auto clip = AudioClip::FromBytes(*bytes, "win");
+  auto shared = std::make_shared<const std::string>(*bytes);
+  std::weak_ptr<const std::string> watch = shared;
+  auto clip = AudioClip::FromShared(std::move(shared), "win");
   ASSERT_NE(clip, nullptr);
   ASSERT_NE(clip->chunk(), nullptr);
+  EXPECT_TRUE(watch.expired()) << "the encoded bytes go once decoded";
+  EXPECT_GT(clip->length(), 1.0f);
   // The mixer's own decode of the same bytes: same sound, in a buffer made
   // for its conversion steps (twice the sound for a mono clip).
   Mix_Chunk* plain = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
