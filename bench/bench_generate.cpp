@@ -5,6 +5,8 @@
 //   cpu_ms    CPU time of all threads per run
 //   cores     cpu_ms / wall time: cores actually kept busy
 //   attempts  attempts until the 10th layout was kept
+// BM_Attempts144 times those attempts alone, one after another as the run
+// makes them: the part of a run that no thread count shortens.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -20,6 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const char* kTable =
+    "Width\tHeight\tLevelID\tWinrate\tPercent_Odds\tPercent_stick\tAmount\tLayer\tSymmetry\n"
+    "12\t8\t900\t0\t20\t60\t144\t3\t3\n";
+
 double CpuSeconds() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -32,10 +38,7 @@ void BM_Generate144(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / ("bench-generate-" + std::to_string(getpid()));
   fs::create_directories(dir);
   engine::platform::SetPersistentDataPath(dir / "data");
-  engine::platform::WriteFileAtomic(
-      dir / "level.txt",
-      "Width\tHeight\tLevelID\tWinrate\tPercent_Odds\tPercent_stick\tAmount\tLayer\tSymmetry\n"
-      "12\t8\t900\t0\t20\t60\t144\t3\t3\n");
+  engine::platform::WriteFileAtomic(dir / "level.txt", kTable);
   GenerateOptions options;
   options.table = dir / "level.txt";
   options.out = dir / "out";
@@ -69,6 +72,24 @@ void Threads(benchmark::internal::Benchmark* b) {
   b->Arg(int(std::thread::hardware_concurrency()));
 }
 
+// Each attempt draws where the last one left off.
+void BM_Attempts144(benchmark::State& state) {
+  engine::SetLogEcho(false);
+  std::vector<std::string> problems;
+  const auto requests = RandomData::ReadRequests(kTable, problems);
+  int attempts = 0;
+  for (auto _ : state) {
+    RandomMapData r = requests.at(0);
+    engine::Random random;
+    random.Seed(1);
+    int kept = 0;
+    for (attempts = 0; kept < 10 && attempts < 1000; ++attempts)
+      if (RandomData::Attempt(r, random).kept) ++kept;
+  }
+  state.counters["attempts"] = attempts;
+}
+
+BENCHMARK(BM_Attempts144)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate144)->Apply(Threads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

@@ -173,6 +173,12 @@ function table(title, results) {
     console.log(`  ${k.padEnd(18)} ${xs.map(f).join(' ')}   median ${f(med(xs))}`);
   }
   console.log(`  streaming compile: ${results.every((r) => r.wasmStreaming) ? 'yes' : 'no'}`);
+  // With the clip: the part the clip's own length fixes, and the rest.
+  const m = (k) => med(results.map((r) => phases(r)[k]));
+  const [start, end, ready] = [m('intro playing'), m('intro ended'), m('first interactive')];
+  if (start !== undefined && end !== undefined && ready !== undefined)
+    console.log(`  first interactive ${ready.toFixed(0)} = clip start ${start.toFixed(0)} + clip ` +
+                `${(end - start).toFixed(0)} + fade 300 + the rest ${(ready - end - 300).toFixed(0)} (medians)`);
 }
 
 const { rows, music } = download();

@@ -11,8 +11,9 @@
 // P_L_N.png (the editor's view) for the N-th kept layout, P its win
 // percentage rounded down. The same seed gives the layouts and win rates
 // of the tools scene's Generate button; the test games after each layout's
-// first run on T threads. Exit 0: done; 1: rows skipped or files not
-// written (the rest is done); 2: bad arguments or an unreadable table.
+// first run on T threads (T = 1: everything on one). Exit 0: done; 1: rows
+// skipped or files not written (the rest is done); 2: bad arguments or an
+// unreadable table.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -54,7 +55,8 @@ const char* kUsage =
     "  --out DIR       where the request folders go (created when missing)\n"
     "  --seed S        seed of the run (default 1): the same seed gives the same layouts\n"
     "                  and win rates, with any --threads, as the tools scene's Generate\n"
-    "  --threads T     threads playing the test games (default: all cores)\n"
+    "  --threads T     threads playing the test games (default: all cores); with 1 the\n"
+    "                  whole run (attempts, games, pictures, files) is on one thread\n"
     "  --attempts N    attempts per request (default 1000)\n"
     "  --games N       test games per layout (default 1000)\n"
     "  --accept N      stop a request after N kept layouts (default 100)\n"

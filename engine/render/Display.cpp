@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 
 #include "engine/core/Log.h"
 
@@ -114,6 +115,11 @@ bool Display::MakeRenderer() {
   // (to the environment's choice) otherwise.
   if (o.software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   else SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  // A software renderer draws into the window's surface. Headless, SDL
+  // would back that surface with an accelerated renderer's texture (loading
+  // Mesa, tens of milliseconds) that is never shown: a plain one instead.
+  if (o.software && o.headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  else SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
   renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);  // whatever works
   if (!renderer_) {
@@ -276,6 +282,28 @@ RgbaImage Display::Capture(int x, int y, int w, int h) {
   }
   for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the frame is opaque
   return img;
+}
+
+std::optional<OffscreenFrame> Display::RecordOffscreen() {
+  if (!MakeRenderer() || !isSoftware() || !window_) return std::nullopt;
+  // The software renderer draws into the window's surface.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return std::nullopt;
+  Record();
+  OffscreenFrame f;
+  f.format = surface->format->format;
+  for (const DrawList::Batch& b : frame_.batches()) {
+    if (b.texture == 0) continue;  // a fill
+    if (!b.source) return std::nullopt;
+    if (std::any_of(f.textures.begin(), f.textures.end(),
+                    [&b](const OffscreenFrame::Picture& p) { return p.serial == b.texture; }))
+      continue;
+    auto& pixels = offscreenPixels_[b.texture];
+    if (!pixels) pixels = std::make_shared<const RgbaImage>(b.source->image());
+    f.textures.push_back({b.texture, pixels, b.source->smooth()});
+  }
+  f.list = frame_;
+  return f;
 }
 
 bool Display::SaveScreenshot(const std::filesystem::path& path) {

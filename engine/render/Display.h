@@ -24,12 +24,15 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
+#include "engine/render/OffscreenFrame.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -111,6 +114,10 @@ class Display {
   RgbaImage Capture();
   RgbaImage Capture(int x, int y, int w, int h);  // a rectangle in pixels, clipped
   bool SaveScreenshot(const std::filesystem::path& path);
+  // The frame now, to be pictured on another thread (DrawOffscreen gives
+  // what Capture would). Only a software display's frames can be; nothing
+  // for others, or when the frame draws textures that are not ours.
+  std::optional<OffscreenFrame> RecordOffscreen();
   // Forces the GPU to finish the frame (a one-pixel read back); for timing.
   void Finish();
 
@@ -132,6 +139,9 @@ class Display {
   int64_t framesDrawn_ = 0;
   int64_t framesUnchanged_ = 0;
   DrawList frame_, shown_;  // being recorded; on the screen
+  // Copies of the pixels offscreen frames draw, by texture serial (a
+  // serial always names the same pixels).
+  std::unordered_map<uint64_t, std::shared_ptr<const RgbaImage>> offscreenPixels_;
   bool invalid_ = true;
   Color clear_ = Color::Black();
   struct Entry {

@@ -45,6 +45,7 @@ void DrawList::AddQuad(const Texture* texture, SDL_Texture* gpu, const DrawVerte
     Batch b;
     b.texture = serial;
     b.gpu = gpu;
+    b.source = texture;
     b.clip = clip_;
     b.first = uint32_t(vertices_.size());
     batches_.push_back(b);
@@ -78,6 +79,19 @@ void DrawList::AddTriangles(SDL_Texture* gpu, const DrawVertex* vertices, size_t
 }
 
 void DrawList::Submit(SDL_Renderer* renderer) const {
+  SubmitWith(renderer, [](const Batch& b) { return b.gpu; });
+}
+
+void DrawList::Submit(SDL_Renderer* renderer,
+                      const std::unordered_map<uint64_t, SDL_Texture*>& textures) const {
+  SubmitWith(renderer, [&textures](const Batch& b) -> SDL_Texture* {
+    const auto it = textures.find(b.texture);
+    return it == textures.end() ? nullptr : it->second;
+  });
+}
+
+template <class TextureOf>
+void DrawList::SubmitWith(SDL_Renderer* renderer, TextureOf textureOf) const {
   SDL_SetRenderTarget(renderer, nullptr);
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawColor(renderer, Byte(background_.r), Byte(background_.g), Byte(background_.b),
@@ -92,12 +106,12 @@ void DrawList::Submit(SDL_Renderer* renderer) const {
     }
     const auto* vertices = reinterpret_cast<const SDL_Vertex*>(vertices_.data() + b.first);
     if (b.indexCount != 0) {
-      SDL_RenderGeometry(renderer, b.gpu, vertices, int(b.count), indices_.data() + b.firstIndex,
-                         int(b.indexCount));
+      SDL_RenderGeometry(renderer, textureOf(b), vertices, int(b.count),
+                         indices_.data() + b.firstIndex, int(b.indexCount));
       continue;
     }
     const size_t quads = b.count / 4;
-    SDL_RenderGeometry(renderer, b.gpu, vertices, int(b.count), QuadIndices(quads),
+    SDL_RenderGeometry(renderer, textureOf(b), vertices, int(b.count), QuadIndices(quads),
                        int(quads * 6));
   }
   SDL_RenderSetClipRect(renderer, nullptr);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -38,6 +39,7 @@ class DrawList {
   struct Batch {
     uint64_t texture = 0;        // Texture::serial(); 0: untextured fill
     SDL_Texture* gpu = nullptr;  // what is drawn (not compared: a serial names one picture)
+    const Texture* source = nullptr;  // whose serial it is; only while the frame is recorded
     DrawClip clip;
     uint32_t first = 0, count = 0;  // vertices, four a quad
     uint32_t firstIndex = 0, indexCount = 0;  // triangles (AddTriangles); none for quads
@@ -55,15 +57,24 @@ class DrawList {
 
   // Sending: clears the target to the background, then every batch in order.
   void Submit(SDL_Renderer* renderer) const;
+  // The same on another renderer, each batch's texture being its copy in
+  // `textures` by serial.
+  void Submit(SDL_Renderer* renderer,
+              const std::unordered_map<uint64_t, SDL_Texture*>& textures) const;
 
   // Facts
   bool SamePicture(const DrawList& o) const;
+  int width() const { return width_; }
+  int height() const { return height_; }
   int quadCount() const { return int(vertices_.size() / 4); }
   int batchCount() const { return int(batches_.size()); }
   const std::vector<Batch>& batches() const { return batches_; }
   const std::vector<DrawVertex>& vertices() const { return vertices_; }
 
  private:
+  template <class TextureOf>
+  void SubmitWith(SDL_Renderer* renderer, TextureOf textureOf) const;
+
   std::vector<DrawVertex> vertices_;
   std::vector<int> indices_;  // of the triangle batches, from each batch's first vertex
   std::vector<Batch> batches_;

@@ -75,6 +75,7 @@ class Texture {
   uint64_t serial() const { return serial_; }
   // Smooth (bilinear) scaling; on by default.
   void SetSmooth(bool smooth) { smooth_ = smooth; }
+  bool smooth() const { return smooth_; }
 
   // New pixels, same size or not (false, nothing changed, when `image` is
   // empty or short of pixels). A texture once updated is kept as a

@@ -11,6 +11,8 @@ namespace {
 constexpr double kDueSlack = 1e-3;
 }  // namespace
 
+bool VideoPlayer::PlaysOverDisplay() { return false; }
+
 VideoPlayer::VideoPlayer() : decoder_(std::make_shared<VideoDecoder>()) {}
 VideoPlayer::~VideoPlayer() = default;
 

@@ -62,6 +62,12 @@ class VideoPlayer : public Component {
   int width() const;
   int height() const;
 
+  // Where the clip shows: false where its frames are drawn into the target
+  // image (the desktop); true where the browser's page plays it in an
+  // element of its own laid over the whole display, which hides whatever
+  // the display draws meanwhile.
+  static bool PlaysOverDisplay();
+
   // Showing: the current frame in a UI image, through the texture
   void SetTargetImage(ui::Image* image);
   ui::Image* targetImage() const { return target_.get(); }

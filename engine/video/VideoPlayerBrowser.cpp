@@ -34,6 +34,8 @@ void PageClose(int id) { EM_ASM({ Module.mahjongVideo.close($0); }, id); }
 
 }  // namespace
 
+bool VideoPlayer::PlaysOverDisplay() { return true; }
+
 VideoPlayer::VideoPlayer() = default;
 VideoPlayer::~VideoPlayer() {
   if (pageVideo_) PageClose(pageVideo_);

@@ -33,9 +33,9 @@ void TileEmblem(GameObject* parent) {
   }
 }
 
-void BuildLoading(engine::Scene) {
-  Resource2Config::EnsureConfigured();
-  auto* root = GameObject::Create("Loading");
+}  // namespace
+
+LoadingScreen BuildLoadingScreen(GameObject* root) {
   auto* canvas = root->AddComponent<engine::ui::Canvas>();
   canvas->SetSortingOrder(100);  // over the scenes loaded beneath it
   auto* screen = FillNode(root, "Screen");
@@ -47,17 +47,27 @@ void BuildLoading(engine::Scene) {
   LabelAt(screen, "Tagline", {0.5f, 0.5f}, {0, -220}, {1000, 70},
           "Match the tiles, clear the board", 40, Color{0.75f, 0.90f, 0.84f, 1}, false,
           engine::ui::TextAlign::Center);
+  LoadingScreen out;
+  Panel(screen, "Track", {0.5f, 0}, {0, 300}, {760, 26}, Color{0, 0, 0, 0.35f}, 13);
+  out.bar = Panel(screen, "Bar", {0.5f, 0}, {0, 300}, {760, 26}, palette::Amber, 13);
+  out.bar->SetType(engine::ui::Image::Type::Filled);
+  out.bar->SetFillMethod(engine::ui::Image::FillMethod::Horizontal);
+  out.bar->SetFillAmount(0);
+  out.label = LabelAt(screen, "txtLoading", {0.5f, 0}, {0, 380}, {800, 80}, "Loading 0%", 48,
+                      Color::White(), false, engine::ui::TextAlign::Center);
+  return out;
+}
 
+namespace {
+
+void BuildLoading(engine::Scene) {
+  Resource2Config::EnsureConfigured();
+  auto* root = GameObject::Create("Loading");
+  const LoadingScreen screen = BuildLoadingScreen(root);
   auto* flow = root->AddComponent<GameFlowManager>();
   flow->loadingObject = root;
-  Panel(screen, "Track", {0.5f, 0}, {0, 300}, {760, 26}, Color{0, 0, 0, 0.35f}, 13);
-  auto* bar = Panel(screen, "Bar", {0.5f, 0}, {0, 300}, {760, 26}, palette::Amber, 13);
-  bar->SetType(engine::ui::Image::Type::Filled);
-  bar->SetFillMethod(engine::ui::Image::FillMethod::Horizontal);
-  bar->SetFillAmount(0);
-  flow->progressBar = bar;
-  flow->txtLoading = LabelAt(screen, "txtLoading", {0.5f, 0}, {0, 380}, {800, 80}, "Loading 0%", 48,
-                             Color::White(), false, engine::ui::TextAlign::Center);
+  flow->progressBar = screen.bar;
+  flow->txtLoading = screen.label;
 }
 
 }  // namespace

@@ -71,6 +71,22 @@ void ShowLogo::FadeOut() {
 }
 
 namespace boot {
+namespace {
+
+// Put away once drawn: what it left behind (pictures, glyphs, GPU state)
+// is what was wanted, and drawing it again every frame of the intro would
+// only cost the GPU.
+class DrawnOnce : public engine::Component {
+ protected:
+  void Update() override {
+    if (++frames_ > 1) gameObject()->SetActive(false);
+  }
+
+ private:
+  int frames_ = 0;
+};
+
+}  // namespace
 
 void BuildIntro(engine::Scene) {
   Resource2Config::EnsureConfigured();
@@ -85,6 +101,16 @@ void BuildIntro(engine::Scene) {
   clipImage->SetAlpha(0);  // until the clip has its first frame
   auto* fade = play_ui::FillNode(root, "Fade")->AddComponent<engine::ui::Image>();
   fade->SetColor(engine::Color{0.05f, 0.16f, 0.13f, 0});  // the loading screen's colour
+
+  if (engine::VideoPlayer::PlaysOverDisplay()) {
+    // The loading screen comes next: its look is built and drawn once here,
+    // beneath the black and the page's clip, so its pictures, glyphs and
+    // GPU state are ready when it opens after the fade. Nothing of it shows.
+    auto* look = engine::GameObject::Create("LoadingLook");
+    BuildLoadingScreen(look);
+    look->GetComponent<engine::ui::Canvas>()->SetSortingOrder(-1);
+    look->AddComponent<DrawnOnce>();
+  }
 
   auto* logo = root->AddComponent<ShowLogo>();
   auto* player = clip->AddComponent<engine::VideoPlayer>();

@@ -116,7 +116,12 @@ try {
   await page.until('the intro clip', async () =>
     page.eval(`!!document.querySelector('video.mahjong-clip')`), 10);
   await shot(page, '1-intro.png', 400);
-  check('the intro clip plays in the page\'s <video>', true);
+  // The page starts the clip as it loads; the game takes that element
+  // over instead of starting a second copy from its preload (a blob: URL).
+  const clips = await page.eval(`[...document.querySelectorAll('video.mahjong-clip')]
+    .map((v) => v.src.split('/').pop() + (v.paused && !v.ended ? ' paused' : ''))`);
+  check('the intro clip plays in the page\'s <video>, the one the page started',
+    clips.length === 1 && clips[0] === 'intro.webm', clips.join(', '));
   await page.until('the boot', async () => page.logged('Boot done'), 30);
   await waitScreen(page, 'Tutorial', 30);
   times.menu = Date.now() - start;

@@ -19,21 +19,26 @@ Module.arguments = Module.arguments || [];
   if (seed !== null && /^[0-9]+$/.test(seed)) args.push('--seed', seed);
 })();
 
+// The player's files are read back from IndexedDB while the game's code
+// is still compiling: preInit runs as soon as this script has loaded (the
+// file system exists by then), and main() waits for them.
+Module.preInit = Module.preInit || [];
+Module.preInit.push(function () {
+  FS.mkdir('/persistent');
+  FS.mount(IDBFS, {}, '/persistent');
+  addRunDependency('persistent');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('persistent folder not restored: ' + err);
+    performance.mark('mahjong:restored');
+    removeRunDependency('persistent');
+  });
+});
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   performance.mark('mahjong:prerun');
   ENV.MAHJONG_DATA_DIR = '/persistent';
   ENV.MAHJONG_SHARE_DIR = '/share/mahjong';
-  FS.mkdir('/persistent');
-  FS.mount(IDBFS, {}, '/persistent');
-  // main() waits for the player's files to be read back from IndexedDB.
-  addRunDependency('persistent');
-  FS.syncfs(true, function (err) {
-    if (err) console.error('persistent folder not restored: ' + err);
-    performance.mark('mahjong:restored');
-    Module.mahjongPersistentReady = true;
-    removeRunDependency('persistent');
-  });
 });
 
 // Every atomic write asks for a copy back to IndexedDB; writes that come
@@ -52,29 +57,27 @@ Module.preRun.push(function () {
   };
 })();
 
-// The intro clip, played by the browser in a muted <video> over the canvas
-// (muted clips may start without a tap). States: 0 loading, 1 playing,
-// 2 ended, 3 failed.
+// The game's clips (the intro), each in a <video> over the canvas made by
+// the page's mahjongClipElement, with its states (web/shell.html).
 Module.mahjongVideo = (function () {
   const clips = new Map();
   let next = 1;
   return {
     open: function (path) {
-      let bytes;
-      try { bytes = FS.readFile(path); } catch (e) { return 0; }
-      const v = document.createElement('video');
-      v.className = 'mahjong-clip';
-      v.muted = true;
-      v.playsInline = true;
-      v.setAttribute('playsinline', '');
-      v.preload = 'auto';
-      const url = URL.createObjectURL(new Blob([bytes], { type: 'video/webm' }));
-      const clip = { v: v, url: url, state: 0 };
-      v.addEventListener('ended', function () { clip.state = 2; });
-      v.addEventListener('error', function () { clip.state = 3; });
-      v.src = url;
-      v.style.visibility = 'hidden';
-      document.body.appendChild(v);
+      // The page's own intro, already playing since the page loaded: the
+      // game takes it over as it stands, running or ended.
+      let clip = window.mahjongIntro;
+      if (clip && /(^|\/)video\/intro\.webm$/.test(path)) {
+        window.mahjongIntro = null;
+      } else {
+        let bytes;
+        try { bytes = FS.readFile(path); } catch (e) { return 0; }
+        const url = URL.createObjectURL(new Blob([bytes], { type: 'video/webm' }));
+        clip = { url: url, state: 0 };
+        const v = mahjongClipElement(url, clip);
+        v.style.visibility = 'hidden';
+        document.body.appendChild(v);
+      }
       const id = next++;
       clips.set(id, clip);
       return id;
@@ -82,6 +85,8 @@ Module.mahjongVideo = (function () {
     play: function (id) {
       const c = clips.get(id);
       if (!c) return;
+      // A clip the page started goes on where it is (or stays ended).
+      if (c.started) { c.started = false; return; }
       c.v.style.visibility = 'visible';
       c.state = 1;
       const p = c.v.play();
@@ -109,7 +114,7 @@ Module.mahjongVideo = (function () {
       if (!c) return;
       c.v.pause();
       c.v.remove();
-      URL.revokeObjectURL(c.url);
+      if (c.url) URL.revokeObjectURL(c.url);
       clips.delete(id);
     },
   };

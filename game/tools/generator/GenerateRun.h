@@ -1,8 +1,10 @@
 // The layout generator for production runs (`mahjong-tools generate`): the
 // tools scene headless, with its generator driven as its button drives it,
-// but with the candidates made ahead on a thread of their own and each
-// layout's test games after the first played in worker worlds on every
-// thread asked for. Same seed, same layouts and win rates as the scene.
+// but with its attempts made ahead, without a frame each. On one thread
+// everything runs in the scene's world; on more, the attempts have a
+// thread of their own and each layout's test games after the first are
+// played in worker worlds on every thread asked for. Same seed, same
+// layouts and win rates as the scene.
 #pragma once
 
 #include <cstdint>

@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -18,6 +14,7 @@
 #include "game/play/GameControl.h"
 #include "game/tools/ai/AIManager.h"
 #include "game/tools/editor/ToolControl.h"
+#include "game/tools/generator/AttemptQueue.h"
 #include "game/tools/generator/XReader.h"
 
 namespace fs = std::filesystem;
@@ -309,10 +306,7 @@ engine::Task RandomData::RandomMap() {
   }
   const auto requests = ReadRequests(text, problems);
   for (const auto& p : problems) engine::LogWarning(tableFile.filename().string() + " " + p);
-  if (candidatesAhead)
-    ahead_ = std::make_unique<Ahead>(*this, requests);
   for (const RandomMapData& r : requests) co_await Request(r);
-  ahead_.reset();
   FinishWrites();
   engine::Log("RandomData: " + std::to_string(accepted.size()) + " layouts from " +
               std::to_string(attempts) + " attempts");
@@ -338,69 +332,6 @@ RandomData::AttemptResult RandomData::Attempt(RandomMapData& r, engine::Random& 
   return a;
 }
 
-// The attempts of a whole run, made on a thread of their own ahead of the
-// run, which takes them in order. Nothing they draw depends on the tests.
-class RandomData::Ahead {
- public:
-  Ahead(const RandomData& run, std::vector<RandomMapData> requests)
-      : thread_([this, requests = std::move(requests), seed = run.seed,
-                 retryCount = run.RetryCount, acceptLimit = run.AcceptLimit,
-                 testCount = run.TestCount, startRest = run.startRest,
-                 echo = engine::LogEcho()]() mutable {
-          engine::SetLogEcho(echo);
-          engine::Random random;
-          random.Seed(seed);
-          for (RandomMapData& r : requests) {
-            int number = 0;
-            for (int i = 0; i < retryCount && number < acceptLimit; ++i) {
-              AttemptResult a = Attempt(r, random);
-              if (a.kept) {
-                ++number;
-                // Its test starts now, while the run is still on earlier layouts.
-                if (startRest && testCount > 1) {
-                  auto map = std::make_shared<MapData>();
-                  map->Positions = a.kept->positions;
-                  map->MapId = r.LevelID;
-                  map->ViewUnlockPercents = a.kept->percents;
-                  a.kept->rest = startRest(map, a.kept->testSeed, 1, testCount);
-                }
-              }
-              std::lock_guard lock(mutex_);
-              if (stop_) return;
-              made_.push_back(std::move(a));
-              ready_.notify_one();
-            }
-          }
-          std::lock_guard lock(mutex_);
-          done_ = true;
-          ready_.notify_one();
-        }) {}
-  ~Ahead() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    thread_.join();
-  }
-  // The next attempt; past the last one (the run's settings changed while
-  // it ran) an attempt that got nothing.
-  AttemptResult Next() {
-    std::unique_lock lock(mutex_);
-    ready_.wait(lock, [this] { return done_ || !made_.empty(); });
-    if (made_.empty()) return {};
-    AttemptResult a = std::move(made_.front());
-    made_.pop_front();
-    return a;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<AttemptResult> made_;
-  bool stop_ = false, done_ = false;
-  std::thread thread_;  // last: it starts once the rest is made
-};
-
 RandomData::RandomData() = default;
 RandomData::~RandomData() = default;
 
@@ -416,9 +347,9 @@ engine::Task RandomData::Request(RandomMapData r) {
   for (int i = 0; i < RetryCount && number < AcceptLimit; ++i) {
     imgProgress = float(i) / float(RetryCount);
     // Attempts made ahead need no frame of their own.
-    if (!ahead_) co_await engine::NextFrame();
+    if (!attemptsAhead) co_await engine::NextFrame();
     ++attempts;
-    AttemptResult a = ahead_ ? ahead_->Next() : Attempt(r, random_);
+    AttemptResult a = attemptsAhead ? attemptsAhead->Next() : Attempt(r, random_);
     lastGotCandidate = a.gotCandidate;
     SaveTested();
     if (!a.kept) continue;
@@ -457,7 +388,7 @@ void RandomData::Save(int levelId, int number, const MapData& map, int wins, int
   a.base = outFolder / std::to_string(levelId) /
            BaseName(WinPercentName(wins, TestCount), levelId, number);
   const fs::path layout = a.base.string() + ".txt";
-  writes_.push_back({layout, std::async(std::launch::async, [text = map.ToJson(), layout] {
+  writes_.push_back({layout, std::async(policy(), [text = map.ToJson(), layout] {
                        return engine::platform::WriteFileAtomic(layout, text);
                      })});
   const fs::path file = a.base.string() + ".png";
@@ -465,7 +396,7 @@ void RandomData::Save(int levelId, int number, const MapData& map, int wins, int
     problems.push_back("cannot write " + file.string() + ": no display");
     engine::LogError(problems.back());
   } else {
-    writes_.push_back({file, std::async(std::launch::async, [picture, file] {
+    writes_.push_back({file, std::async(policy(), [picture, file] {
                          const std::string& bytes = picture.get();
                          return !bytes.empty() && engine::platform::WriteFileAtomic(file, bytes);
                        })});
@@ -498,11 +429,23 @@ void RandomData::SaveDeferred(Deferred& d) {
 std::shared_future<std::string> RandomData::CapturePicture() {
   engine::Display* display = engine::Display::Get();
   if (!display) return {};
+  // Drawn beside the run, like the encoding: the run goes on to the next
+  // layout meanwhile.
+  if (writesBeside) {
+    capturing_ = true;
+    std::optional<engine::OffscreenFrame> frame = display->RecordOffscreen();
+    capturing_ = false;
+    if (frame)
+      return std::async(std::launch::async, [frame = std::move(*frame)] {
+               const engine::RgbaImage image = engine::DrawOffscreen(frame);
+               return image.empty() ? std::string() : engine::EncodePng(image);
+             }).share();
+  }
   capturing_ = true;
   engine::RgbaImage image = display->Capture();
   capturing_ = false;
   if (image.empty()) return {};
-  return std::async(std::launch::async, [image = std::move(image)] {
+  return std::async(policy(), [image = std::move(image)] {
            return engine::EncodePng(image);
          }).share();
 }
@@ -525,8 +468,18 @@ engine::Task RandomData::RunTestLowLevel(std::shared_ptr<MapData> mapData, uint6
   auto line = [&] {
     winPercent = AIManager::FormatLine(winCount, loseCount, float(winCount) * 100.0f / float(count));
   };
+  // What this world draws next (the next layout's faces in the editor)
+  // comes from where game 0 left the source, however many games are played
+  // here after it: the same pictures whoever plays the rest.
+  std::optional<engine::Random> afterFirst;
+  // The scene keeps drawing while it tests; the command line has nothing
+  // to show between games.
+  const bool paced = !attemptsAhead;
   for (int i = 0; i < count; ++i) {
-    if (i == 1 && rest_.valid()) break;  // the rest is being played elsewhere
+    if (i == 1) {
+      afterFirst = engine::Random::Current();
+      if (rest_.valid()) break;  // the rest is being played elsewhere
+    }
     engine::Random::Current().Seed(engine::BatchSeed(testSeed, i));
     control->NotifyLoadMap(mapData, i == 0);
     line();
@@ -539,15 +492,16 @@ engine::Task RandomData::RunTestLowLevel(std::shared_ptr<MapData> mapData, uint6
       }
       AIManager::filterAndNotifyHint(hint, false);
       if (moves % kMovesPerFrame == 0) {
-        co_await engine::NextFrame();
+        if (paced) co_await engine::NextFrame();
       } else if (moves > kStuckMoves) {
         ++loseCount;
         engine::LogWarning("stuck");
         break;
       }
     }
-    if (i % 10 == 0) co_await engine::NextFrame();
+    if (paced && i % 10 == 0) co_await engine::NextFrame();
   }
+  if (afterFirst) engine::Random::Current() = *afterFirst;
   line();
   UnRegisterEvent();
 }
@@ -590,7 +544,6 @@ void RandomData::UnRegisterEvent() {
 
 void RandomData::OnDestroy() {
   UnRegisterEvent();
-  ahead_.reset();
   for (auto& d : deferred_) d.rest.wait();
   deferred_.clear();
   FinishWrites();

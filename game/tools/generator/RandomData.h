@@ -10,10 +10,11 @@
 // seeded with `seed`, and test game g of a layout from a seed of its own
 // (drawn from that source). No draw depends on a test, so a run gives the
 // same layouts and win rates whoever makes the candidates and plays the
-// games: this world, or (`mahjong-tools generate`: candidatesAhead and
-// startRest) a thread that makes them ahead of the run and starts each
-// kept layout's test in worker worlds at once, while this world shows and
-// pictures the layouts in order and names the files once the counts are in.
+// games: this world, or (`mahjong-tools generate`: attemptsAhead) a thread
+// that makes them ahead of the run and starts each kept layout's test in
+// worker worlds at once, while this world shows the layouts in order (their
+// pictures drawn and encoded beside it) and names the files once the counts
+// are in.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,8 @@
 #include "game/board/MapData.h"
 #include "game/tools/ai/WinRate.h"
 #include "game/tools/generator/RandomMapData.h"
+
+class AttemptQueue;
 
 class RandomData : public engine::Component {
  public:
@@ -76,16 +79,19 @@ class RandomData : public engine::Component {
   int AcceptLimit = 100;   // layouts kept per request at the most
   std::filesystem::path tableFile;  // the request table
   std::filesystem::path outFolder;  // one folder per request below it
-  // Makes the run's attempts on a thread of their own ahead of the run,
-  // without a frame each (the command line); the same draws in the same order.
-  bool candidatesAhead = false;
-  // With candidatesAhead: starts playing test games firstGame to count - 1
-  // of `map` as soon as it is kept (its steps dealt there as game 0 deals
-  // them), game g seeded with engine::BatchSeed(testSeed, g), and answers
-  // their counts later; unset, this world plays them.
-  std::function<std::future<WinRateResult>(const std::shared_ptr<MapData>& map,
-                                           uint64_t testSeed, int firstGame, int count)>
-      startRest;
+  // The run's attempts made ahead of it (the command line), taken in order
+  // without a frame each instead of made here; the same draws in the same
+  // order. Unset, this world makes them, one a frame.
+  AttemptQueue* attemptsAhead = nullptr;
+  // Starts playing test games firstGame to count - 1 of `map` as soon as
+  // it is kept (its steps dealt there as game 0 deals them), game g seeded
+  // with engine::BatchSeed(testSeed, g), and answers their counts later.
+  // Given to the attempts made ahead; without it this world plays them.
+  using StartRest = std::function<std::future<WinRateResult>(
+      const std::shared_ptr<MapData>& map, uint64_t testSeed, int firstGame, int count)>;
+  // Pictures encoded and files written on other threads while the run goes
+  // on; false: on this thread, when they are waited for (one thread asked for).
+  bool writesBeside = true;
 
   // What the last run did
   std::vector<Accepted> accepted;
@@ -166,6 +172,7 @@ class RandomData : public engine::Component {
   void SaveDeferred(Deferred& d);
 
   void FinishWrites();  // waits for the files being written
+  std::launch policy() const { return writesBeside ? std::launch::async : std::launch::deferred; }
   // The screen now, encoded as PNG on another thread.
   std::shared_future<std::string> CapturePicture();
 
@@ -179,8 +186,6 @@ class RandomData : public engine::Component {
   };
   std::vector<PendingWrite> writes_;
   std::future<WinRateResult> rest_;  // of the test just started elsewhere
-  class Ahead;
-  std::unique_ptr<Ahead> ahead_;
   bool capturing_ = false;
   std::vector<Deferred> deferred_;
   engine::TaskHandle driver_;

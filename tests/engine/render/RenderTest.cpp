@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/MediaRuntime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/OffscreenFrame.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -152,6 +155,46 @@ TEST_F(WorldView, HeadlessDrawsOnlyWhenAPictureIsAskedFor) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->At(100, 200), kRed);
   EXPECT_EQ(back->rgba, shot.rgba);
+}
+
+TEST_F(WorldView, AFrameRecordedOffscreenIsDrawnElsewhereAsACaptureDrawsIt) {
+  // A picture with detail, so that smooth and nearest sampling, tints,
+  // blending, rotation and scale all show in the pixels.
+  RgbaImage pattern;
+  pattern.width = 7, pattern.height = 5;
+  pattern.rgba.resize(7 * 5 * 4);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x)
+      pattern.Set(x, y, Rgba8{uint8_t(x * 36), uint8_t(y * 60), uint8_t((x + y) % 2 * 255),
+                              uint8_t(120 + x * 20)});
+  auto smooth = Texture::FromImage(pattern);
+  auto nearest = Texture::FromImage(pattern);
+  nearest->SetSmooth(false);
+  auto put = [](std::shared_ptr<Texture> t, Vec3 at, float degrees, float scale, Color tint) {
+    auto* r = GameObject::Create("S")->AddComponent<SpriteRenderer>();
+    r->SetSprite(Sprite::Create(std::move(t), {0.5f, 0.5f}, 4));
+    r->transform()->SetPosition(at);
+    r->transform()->SetLocalRotation(degrees);
+    r->transform()->SetLocalScale({scale, scale, 1});
+    r->SetColor(tint);
+    return r;
+  };
+  Put(kBlue, {0, 0, 0});
+  put(smooth, {0.4f, 0.3f, -1}, 23, 1.7f, Color{1, 0.8f, 0.6f, 0.7f});
+  auto* moved = put(nearest, {-0.7f, -1.1f, -2}, -41, 2.3f, Color::White());
+  app.RunFrames(1);
+
+  std::optional<OffscreenFrame> frame = Display::Get()->RecordOffscreen();
+  ASSERT_TRUE(frame);
+  const RgbaImage seen = Display::Get()->Capture();
+  // The world goes on; the recorded frame keeps what it showed.
+  moved->transform()->SetPosition({3, 3, 0});
+  RgbaImage drawn;
+  std::thread([&] { drawn = DrawOffscreen(*frame); }).join();
+  EXPECT_EQ(drawn.width, seen.width);
+  EXPECT_EQ(drawn.height, seen.height);
+  EXPECT_TRUE(drawn.rgba == seen.rgba);
+  EXPECT_FALSE(Display::Get()->Capture().rgba == seen.rgba);
 }
 
 TEST(Pictures, BrokenBytesAreRefusedNotCrashed) {

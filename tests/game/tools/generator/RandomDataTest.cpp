@@ -2,7 +2,7 @@
 // keep to the grid and never overlap, layer counts that shrink upwards,
 // mirrors that are mirrors, the checks that keep or drop a candidate, the
 // names of the files, and a run of the tools scene that gives exactly what
-// `mahjong-tools generate` gives for the same seed.
+// `mahjong-tools generate` gives for the same seed, on one thread or more.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "game/board/GameModel.h"
 #include "game/tools/editor/ToolControl.h"
 #include "game/tools/editor/ToolsScene.h"
+#include "game/tools/generator/AttemptQueue.h"
 #include "game/tools/generator/GenerateRun.h"
 #include "game/tools/generator/RandomData.h"
 #include "tests/support/TempDir.h"
@@ -219,6 +220,57 @@ TEST(OutputNames, StartWithTheWinPercentRoundedDown) {
   EXPECT_EQ(RandomData::BaseName(0, 7, 1), "0_7_1");
 }
 
+TEST(AttemptsAhead, AreTheRunsOwnAttemptsWhetherMadeOnAThreadOrWhenAsked) {
+  // Two requests; the first stops at its first kept layout, the second at
+  // its attempts, so the queue moves on at both of the run's limits.
+  RandomMapData first = Request(8, 6, 40, 2, 1), second = Request(6, 4, 24, 2, 0, 0, 50);
+  first.LevelID = 21;
+  second.LevelID = 22;
+  AttemptQueue::Settings settings;
+  settings.seed = 11;
+  settings.retryCount = 12;
+  settings.acceptLimit = 1;
+  engine::LogCapture quiet;
+  // The run's own order: attempt after attempt from one source.
+  std::vector<RandomData::AttemptResult> want;
+  engine::Random random;
+  random.Seed(settings.seed);
+  for (RandomMapData r : {first, second}) {
+    int kept = 0;
+    for (int i = 0; i < settings.retryCount && kept < settings.acceptLimit; ++i) {
+      want.push_back(RandomData::Attempt(r, random));
+      if (want.back().kept) ++kept;
+    }
+  }
+  // The first request stopped at its limit of kept layouts, and not every
+  // attempt kept one.
+  const size_t firstKept = size_t(std::find_if(want.begin(), want.end(),
+                                               [](const auto& a) { return a.kept.has_value(); }) -
+                                  want.begin());
+  ASSERT_LT(firstKept + 1, size_t(settings.retryCount));
+  ASSERT_GT(want.size(), firstKept + 1);
+  ASSERT_GT(firstKept, 0u);
+
+  for (bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "on a thread" : "when asked");
+    AttemptQueue queue({first, second}, settings, threaded);
+    for (size_t k = 0; k < want.size(); ++k) {
+      SCOPED_TRACE(k);
+      const RandomData::AttemptResult a = queue.Next();
+      EXPECT_EQ(a.gotCandidate, want[k].gotCandidate);
+      ASSERT_EQ(a.kept.has_value(), want[k].kept.has_value());
+      if (!a.kept) continue;
+      EXPECT_EQ(a.kept->positions, want[k].kept->positions);
+      EXPECT_EQ(a.kept->percents, want[k].kept->percents);
+      EXPECT_EQ(a.kept->testSeed, want[k].kept->testSeed);
+    }
+    // Past the last: nothing, and no wait.
+    const RandomData::AttemptResult past = queue.Next();
+    EXPECT_FALSE(past.gotCandidate);
+    EXPECT_FALSE(past.kept);
+  }
+}
+
 // The tools scene, headless, with its generator ----------------------------------------
 
 constexpr int kWidth = 160, kHeight = 100;
@@ -319,7 +371,7 @@ TEST_F(ToolsSceneRun, AMissingTableStopsBeforeAnyRequest) {
   EXPECT_FALSE(fs::exists(folder_ / "RandomData"));
 }
 
-TEST_F(ToolsSceneRun, TheCommandLineGivesTheSceneRunsLayoutsAndWinRates) {
+TEST_F(ToolsSceneRun, TheCommandLineGivesTheSceneRunsLayoutsAndWinRatesOnAnyThreads) {
   const std::string table = std::string(kTableHeader) +
                             "8\t6\t21\t0\t30\t50\t40\t2\t1\n"
                             "6\t4\t22\t0\t50\t0\t24\t2\t0\n";
@@ -336,17 +388,32 @@ TEST_F(ToolsSceneRun, TheCommandLineGivesTheSceneRunsLayoutsAndWinRates) {
   options.width = kWidth;
   options.height = kHeight;
   const GenerateResult cli = RunGenerate(options);
+  // One thread: attempts, games and pictures all in the tools world.
+  options.out = folder_ / "cli1";
+  options.threads = 1;
+  const GenerateResult one = RunGenerate(options);
 
   ASSERT_GE(scene.size(), 2u);
-  ASSERT_EQ(cli.accepted.size(), scene.size());
-  for (size_t k = 0; k < scene.size(); ++k) {
-    SCOPED_TRACE(k);
-    EXPECT_EQ(cli.accepted[k].base.filename(), scene[k].base.filename());
-    EXPECT_EQ(cli.accepted[k].wins, scene[k].wins);
-    EXPECT_EQ(cli.accepted[k].losses, scene[k].losses);
-    EXPECT_EQ(testing_support::ReadAll(cli.accepted[k].base.string() + ".txt"),
-              testing_support::ReadAll(scene[k].base.string() + ".txt"));
+  for (const GenerateResult* run : {&cli, &one}) {
+    SCOPED_TRACE(run == &cli ? "3 threads" : "1 thread");
+    EXPECT_TRUE(run->problems.empty());
+    ASSERT_EQ(run->accepted.size(), scene.size());
+    for (size_t k = 0; k < scene.size(); ++k) {
+      SCOPED_TRACE(k);
+      const RandomData::Accepted& a = run->accepted[k];
+      EXPECT_EQ(a.base.filename(), scene[k].base.filename());
+      EXPECT_EQ(a.wins, scene[k].wins);
+      EXPECT_EQ(a.losses, scene[k].losses);
+      EXPECT_EQ(testing_support::ReadAll(a.base.string() + ".txt"),
+                testing_support::ReadAll(scene[k].base.string() + ".txt"));
+    }
   }
+  // The pictures too, whoever played the games (the scene's first one
+  // deals its faces from where the scene's own world began).
+  for (size_t k = 0; k < one.accepted.size() && k < cli.accepted.size(); ++k)
+    EXPECT_TRUE(testing_support::ReadAll(one.accepted[k].base.string() + ".png") ==
+                testing_support::ReadAll(cli.accepted[k].base.string() + ".png"))
+        << k;
   std::set<int> wins;
   for (const auto& a : scene) wins.insert(a.wins);
   EXPECT_GT(wins.size(), 1u);  // the layouts differ, and so do their tests
