@@ -87,9 +87,13 @@ class SpriteAtlas {
   // Copies of `sprites` (same size, pivot, scale, border, name) cut from one
   // new texture, in the same order; each keeps a ring of its own edge
   // pixels around it, so smooth scaling never blends in a neighbour, and
-  // knows the part of it that is not clear (visible()). Empty
-  // when a sprite is missing, its pixels are gone, or they do not fit. The
-  // sources' decoded pixels are let go where their PNG can bring them back.
+  // learns the part of it that is not clear (visible()) when its pixels
+  // are made. Empty
+  // when a sprite is missing, its pixels are gone, or they do not fit. When
+  // every source can make its pixels again (PNG, recipe), the atlas keeps
+  // them and is made when first needed, a shelf at a time in a window;
+  // otherwise it is made now. The sources' decoded pixels are let go where
+  // they can be made again.
   static std::vector<std::shared_ptr<Sprite>> Pack(
       const std::vector<std::shared_ptr<Sprite>>& sprites, std::string textureName);
 

@@ -143,11 +143,7 @@ void DrawWorld(Display& d) {
       for (int i = 0; i < 4; ++i) q.p[i] = cam->WorldToScreenPoint(c[i]);
       if (!draw::OnScreen(d, q)) continue;
       // Only the part that is not clear: a tile face is mostly margin.
-      const PixelRect v = s->visible(), src = s->rect();
-      if (v.w <= 0 || v.h <= 0) continue;
-      draw::TexturedQuadPart(d, *s->texture(), src, q, tint, float(v.x) / float(src.w),
-                             float(v.y) / float(src.h), float(v.x + v.w) / float(src.w),
-                             float(v.y + v.h) / float(src.h));
+      draw::SpriteQuad(d, *s, q, tint);
     }
   }
 }

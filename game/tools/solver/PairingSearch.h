@@ -59,7 +59,7 @@ class PairingSearch {
   // more: this search does not handle those.
   bool Start() {
     quads_.clear();
-    made_ = Set{};
+    made_ = ruled_ = Set{};
     std::fill(quadOf_.begin(), quadOf_.end(), -1);
     for (int f = 0; f < board_.faceCount(); ++f) {
       const Set& tiles = board_.FaceTiles(f);
@@ -87,7 +87,7 @@ class PairingSearch {
         indexInQuad_[size_t(t[size_t(i)])] = i;
       }
       quads_.push_back(q);
-      if (q.chosen) made_.set(int(quads_.size() - 1) * 4 + q.chosen);
+      if (q.chosen) Mark(int(quads_.size() - 1), q.chosen);
       SetMates(quads_.back());
     }
     nogoods_.clear();
@@ -191,10 +191,20 @@ class PairingSearch {
     SetMates(quads_[size_t(q)]);
   }
   void SetChosen(int q, int p) {
-    Quad& quad = quads_[size_t(q)];
-    if (quad.chosen) made_.reset(q * 4 + quad.chosen);
-    quad.chosen = uint8_t(p);
-    if (p) made_.set(q * 4 + p);
+    quads_[size_t(q)].chosen = uint8_t(p);
+    Mark(q, p);
+  }
+  // Face q's literals in made_ and ruled_, with pairing p chosen (0: none).
+  // A face's literals share one word.
+  void Mark(int q, int p) {
+    const int word = q * 4 >> 6, shift = q * 4 & 63;
+    const uint64_t mine = uint64_t(0xf) << shift;
+    made_.w[word] &= ~mine;
+    ruled_.w[word] &= ~mine;
+    if (p) {
+      made_.w[word] |= uint64_t(1) << (shift + p);
+      ruled_.w[word] |= (uint64_t(0xe) & ~(uint64_t(1) << p)) << shift;
+    }
   }
 
   // Nogoods: sets of choices that cannot all hold in a clearing order, as
@@ -238,35 +248,42 @@ class PairingSearch {
   // A nogood the choice just made completes: its faces are the conflict.
   // One holding a choice made otherwise cannot be completed now; its other
   // watch, kept beside its number, mostly tells that without reading it.
+  // The list is walked through locals: the watches moved to other lists
+  // never touch this one, nor the sets of choices.
   bool Violated(int literal, Set& conflict) {
     std::vector<Watch>& list = watches_[size_t(literal)];
-    for (size_t k = 0; k < list.size();) {
-      if (IsFalse(list[k].other)) {
+    const Set made = made_, ruled = ruled_;
+    Watch* watch = list.data();
+    size_t end = list.size();
+    bool violated = false;
+    for (size_t k = 0; k < end;) {
+      if (ruled.test(watch[k].other)) {
         ++k;
         continue;
       }
-      Nogood& ng = nogoods_[list[k].nogood];
+      Nogood& ng = nogoods_[watch[k].nogood];
       const int mine = ng.watch[0] == literal ? 0 : 1;
       const int other = ng.watch[size_t(1 - mine)];
-      Set open = ng.literals.minus(made_);
+      Set open = ng.literals.minus(made);
       if (open.none()) {
         ng.literals.forEach([&](int l) { conflict.set(l >> 2); });
         Bump(conflict);
-        return true;
+        violated = true;
+        break;
       }
       open.reset(other);
       if (open.none()) {
-        list[k].other = uint16_t(other);
+        watch[k].other = uint16_t(other);
         ++k;  // the other watch is the one literal not true
         continue;
       }
       const int moved = open.first();
       ng.watch[size_t(mine)] = uint16_t(moved);
-      watches_[size_t(moved)].push_back({list[k].nogood, uint16_t(other)});
-      list[k] = list.back();
-      list.pop_back();
+      watches_[size_t(moved)].push_back({watch[k].nogood, uint16_t(other)});
+      watch[k] = watch[--end];
     }
-    return false;
+    list.resize(end);
+    return violated;
   }
   // Between runs, when there are many: the older half of the nogoods
   // longer than three goes (they prune least and cost every choice a
@@ -289,11 +306,6 @@ class PairingSearch {
       if (ng.watch[1] != ng.watch[0]) watches_[ng.watch[1]].push_back({uint32_t(i), ng.watch[0]});
     }
     keepNogoods_ += keepNogoods_ / 4;
-  }
-  // Its face has another pairing chosen.
-  bool IsFalse(int literal) const {
-    const int chosen = quads_[size_t(literal >> 2)].chosen;
-    return chosen != 0 && chosen != (literal & 3);
   }
 
   // The choices a failed relaxation depends on: a free tile left without a
@@ -332,10 +344,9 @@ class PairingSearch {
     for (int p = 1; p <= 3; ++p) {
       if (!(q.open >> p & 1)) continue;
       bool all = true;
-      for (int i = 0; i < 4; ++i)
-        if (rounds_->freeFrom[size_t(q.tiles[size_t(Partner(p, i))])] >
-            rounds_->went[size_t(q.tiles[size_t(i)])])
-          all = false;
+      for (int i = 0; i < 4 && all; ++i)
+        all = rounds_->freeFrom[size_t(q.tiles[size_t(Partner(p, i))])] <=
+              rounds_->went[size_t(q.tiles[size_t(i)])];
       if (all) fits |= uint8_t(1 << p);
     }
     return fits;
@@ -347,7 +358,9 @@ class PairingSearch {
     int bestFirst = 0;
     for (size_t i = 0; i < quads_.size(); ++i) {
       const Quad& q = quads_[i];
-      if (q.chosen || Explaining(q)) continue;
+      // One less active than the best so far cannot be it, explained or not.
+      if (q.chosen || (best >= 0 && q.activity < quads_[size_t(best)].activity) || Explaining(q))
+        continue;
       int first = rounds_->went[size_t(q.tiles[0])];
       for (int t : q.tiles) first = std::min<int>(first, rounds_->went[size_t(t)]);
       if (best < 0 || q.activity > quads_[size_t(best)].activity ||
@@ -385,9 +398,9 @@ class PairingSearch {
   // The parent's relaxation holds for this node's choices up to the first
   // round in which a tile of the face just chosen went without the partner
   // that choice gives it: copies it up to there for Relax to go on from.
-  // 0 (start afresh) at the root.
+  // -1 (start afresh) at the root.
   int FirstChangedRound(int justChosen, size_t depth) {
-    if (justChosen < 0 || depth == 0) return 0;
+    if (justChosen < 0 || depth == 0) return -1;
     const typename Board::Rounds& parent = frames_[depth - 1];
     const Quad& q = quads_[size_t(justChosen >> 2)];
     const int p = justChosen & 3;
@@ -416,7 +429,14 @@ class PairingSearch {
     State left;
     if (frames_.size() <= depth) frames_.resize(depth + 1);
     rounds_ = &frames_[depth];
-    if (!board_.Relax(board_.Full(), mates_, left, rounds_, FirstChangedRound(justChosen, depth)))
+    const int fromRound = FirstChangedRound(justChosen, depth);
+    // The parent's relaxation cleared; the choice changed the mates of its
+    // face's tiles only.
+    Set changed;
+    if (fromRound >= 0)
+      for (int t : quads_[size_t(justChosen >> 2)].tiles) changed.set(t);
+    if (!board_.Relax(board_.Full(), mates_, left, rounds_, fromRound,
+                      fromRound >= 0 ? &frames_[depth - 1] : nullptr, changed))
       return Reasons(left);
     const int q = Unexplained();
     if (q < 0) {
@@ -475,6 +495,7 @@ class PairingSearch {
   };
   static constexpr int kNotTrue = 1 << 30;
   Set made_;                                    // the literals of the choices made
+  Set ruled_;                                   // those of the other pairings of their faces
   std::vector<int> depthOf_;                    // per quad: the depth it was chosen at
   std::vector<Nogood> nogoods_;
   struct Watch {

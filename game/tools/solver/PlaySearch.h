@@ -55,7 +55,8 @@ class PlaySearch {
   enum class Scanned { Removed, Moves, Stuck };
 
  public:
-  explicit PlaySearch(const Board& board) : board_(board), mates_(size_t(board.size())) {}
+  explicit PlaySearch(const Board& board)
+      : board_(board), mates_(size_t(board.size())), place_(size_t(board.size())) {}
 
   // Takes the board's present deal.
   void Start() {
@@ -111,14 +112,20 @@ class PlaySearch {
       });
     }
     // Faces of four: only partners some whole pairing allows.
+    allowed_.assign(size_t(board_.faceCount()), 0);
     for (int f = 0; f < board_.faceCount(); ++f) {
       const Set& tiles = board_.FaceTiles(f);
       if (tiles.count() != 4) continue;
       int t[4] = {0, 0, 0, 0}, k = 0;
-      tiles.forEach([&](int x) { t[k++] = x; });
+      tiles.forEach([&](int x) {
+        place_[size_t(x)] = uint8_t(k);
+        t[k++] = x;
+      });
       for (int x : t) mates_[size_t(x)] = Set{};
+      allowed_[size_t(f)] = kLookedUp;
       for (int p = 1; p <= 3; ++p) {
         if (!PairingOpen(t, p)) continue;
+        allowed_[size_t(f)] |= uint8_t(1 << p);
         for (int i = 0; i < 4; ++i) mates_[size_t(t[i])].set(t[Partner(p, i)]);
       }
     }
@@ -152,6 +159,19 @@ class PlaySearch {
     const int q = SecondPair(p), r = Partner(p, q);
     return board_.Compatible(t[0], t[p]) && board_.Compatible(t[q], t[r]) && !Banned(t[0], t[p]) &&
            !Banned(t[q], t[r]);
+  }
+  // The same for four tiles t of face f in any order, with what the board
+  // allows looked up for a face of four (the four left of a larger face are
+  // asked in full): `sleepy` tells whether any of them is in a sleep set.
+  bool PairingFits(int f, const int t[4], int p, bool sleepy) const {
+    if (!(allowed_[size_t(f)] & kLookedUp)) return PairingOpen(t, p);
+    // The pairing of the tiles in slot order that pairs t[0] with t[p].
+    const int a = place_[size_t(t[0])], b = place_[size_t(t[p])];
+    const int inSlotOrder = a == 0 ? b : b == 0 ? a : 6 - a - b;
+    if (!(allowed_[size_t(f)] >> inSlotOrder & 1)) return false;
+    if (!sleepy) return true;
+    const int q = SecondPair(p), r = Partner(p, q);
+    return !Banned(t[0], t[p]) && !Banned(t[q], t[r]);
   }
   // Narrows the partners of a face of four to the pairings still open, for
   // the relaxation; RestoreMates undoes it.
@@ -233,7 +253,9 @@ class PlaySearch {
       int t[4] = {0, 0, 0, 0}, k = 0;
       open.forEach([&](int x) { t[k++] = x; });
       left.minus(open).forEach([&](int x) { t[k++] = x; });
-      bool pairing[4] = {false, PairingOpen(t, 1), PairingOpen(t, 2), PairingOpen(t, 3)};
+      const bool sleepy = sleepy_.intersects(left);
+      bool pairing[4] = {false, PairingFits(f, t, 1, sleepy), PairingFits(f, t, 2, sleepy),
+                         PairingFits(f, t, 3, sleepy)};
       if (openCount == 3) {
         // Pairing p keeps t[KeptBy(p)] for the blocked t[3].
         for (int keep = 0; keep < 3; ++keep) {
@@ -366,6 +388,11 @@ class PlaySearch {
 
   const Board& board_;
   std::vector<Set> mates_;                     // per tile: partners it may still have
+  // Per face of four: kLookedUp, and bit p for each pairing p the board
+  // allows; per tile of such a face, its place among the four in slot order.
+  static constexpr uint8_t kLookedUp = 1;
+  std::vector<uint8_t> allowed_;
+  std::vector<uint8_t> place_;
   std::vector<std::pair<int, Set>> narrowed_;  // mates_ entries a node narrowed, as they were
   size_t bannedBegin_ = 0, bannedEnd_ = 0;     // the sleep set of the node being scanned
   Set sleepy_;                                 // its pairs' tiles: most asks skip the list

@@ -163,12 +163,18 @@ class SolverBoard {
   // pairing. Real play never removes a tile the relaxation cannot, so a
   // position the relaxation cannot clear is stuck. Answers whether it
   // cleared; `left` gets the tiles it could not remove (not their hash),
-  // `rounds` (when given) how it went. With `fromRound`, it goes on from
-  // that round of `rounds`, whose earlier rounds hold for these mates too.
+  // `rounds` (when given) how it went. With `fromRound` (not negative), it
+  // goes on from that round of `rounds`, whose earlier rounds hold for these
+  // mates too.
+  // With `cleared`, rounds in which the same position cleared under mates
+  // that differ from these only on the tiles `changed`: a round that starts
+  // as it did there, with none of those tiles left, goes on as it did there
+  // (what goes in a round depends only on its start and the mates of the
+  // tiles left), so the rest is copied.
   bool Relax(const State& from, const std::vector<Set>& mates, State& left, Rounds* rounds,
-             int fromRound = 0) const {
-    return rounds ? Relaxed<true>(from, mates.data(), left, rounds, fromRound)
-                  : Relaxed<false>(from, mates.data(), left, nullptr, 0);
+             int fromRound = -1, const Rounds* cleared = nullptr, const Set& changed = {}) const {
+    return rounds ? Relaxed<true>(from, mates.data(), left, rounds, fromRound, cleared, changed)
+                  : Relaxed<false>(from, mates.data(), left, nullptr, -1, nullptr, changed);
   }
 
  private:
@@ -189,11 +195,11 @@ class SolverBoard {
   // The relaxation on a position of its own, so that its sets stay out of
   // the caller's memory; recording the rounds or not.
   template <bool kRecord>
-  bool Relaxed(const State& from, const Set* mates, State& left, Rounds* rounds,
-               int fromRound) const {
+  bool Relaxed(const State& from, const Set* mates, State& left, Rounds* rounds, int fromRound,
+               const Rounds* cleared, const Set& changed) const {
     uint16_t round = 0;
     State now;
-    if (kRecord && fromRound > 0) {
+    if (kRecord && fromRound >= 0) {
       round = uint16_t(fromRound);
       now = rounds->start[size_t(round)];
       rounds->start.resize(size_t(round));
@@ -215,20 +221,30 @@ class SolverBoard {
     // tiles freed last round and their partners are asked again.
     Set ask = now.free;
     for (;; ++round) {
-      if (kRecord) rounds->start.push_back(now);
-      Set take;
-      ask.forEach([&](int t) {
-        if (mates[t].intersects(partners)) take.set(t);
-      });
-      if (take.none()) break;
+      if constexpr (kRecord) {
+        if (cleared && round < cleared->start.size() && !now.present.intersects(changed) &&
+            now.present == cleared->start[size_t(round)].present &&
+            now.free == cleared->start[size_t(round)].free) {
+          rounds->start.insert(rounds->start.end(), cleared->start.begin() + round,
+                               cleared->start.end());
+          left = cleared->start.back();
+          return true;
+        }
+        rounds->start.push_back(now);
+      }
+      // Those freed as tiles go join the partners only next round.
+      bool took = false;
       Set freed;
-      take.forEach([&](int t) {
+      ask.forEach([&](int t) {
+        if (!mates[t].intersects(partners)) return;
+        took = true;
         if (kRecord) went[t] = round;
         Lift(now, t, [&](int u) {
           freed.set(u);
           if (kRecord) freeFrom[u] = uint16_t(round + 1);
         });
       });
+      if (!took) break;
       partners |= freed;
       ask = freed;
       freed.forEach([&](int u) { ask |= mates[u]; });

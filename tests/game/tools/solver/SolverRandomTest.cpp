@@ -3,7 +3,10 @@
 // time, and every clearing order accepted by the game's rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "game/tools/solver/BlockGraph.h"
 #include "game/tools/solver/PairingSearch.h"
@@ -124,6 +127,84 @@ TEST(SolverOnRandomBoards, NeighboursInDifferentWordsOfTheSetsChangeNothing) {
   }
   // Some blocker sets must really span words for this to mean anything.
   EXPECT_GT(spanned, 20);
+}
+
+TEST(SolverOnRandomBoards, ARelaxationGoingOnFromALooserOneGoesAsAFreshOne) {
+  // The pairing search narrows one face of four to one pairing and goes on
+  // from its parent's relaxation, copying the parent's rounds once it is
+  // back in step. Every such narrowing of a relaxation that cleared, going
+  // on from the first round the narrowing can change and from round 0,
+  // must give the very rounds a fresh relaxation gives.
+  using B = solver::SolverBoard<1>;
+  int compared = 0, differed = 0;
+  for (uint64_t seed = 1; seed <= 300; ++seed) {
+    const Board board = solver_test::RandomBoard(seed, kMaxTiles);
+    const BlockGraph graph(board.slots);
+    B b(graph);
+    if (!b.Deal(board.faces)) continue;
+    std::vector<B::Set> loose(size_t(b.size()));
+    std::vector<std::array<int, 4>> quads;
+    bool six = false;
+    for (int f = 0; f < b.faceCount(); ++f) {
+      std::vector<int> t;
+      b.FaceTiles(f).forEach([&](int x) { t.push_back(x); });
+      six = six || t.size() > 4;
+      if (t.size() == 2) {
+        loose[size_t(t[0])].set(t[1]);
+        loose[size_t(t[1])].set(t[0]);
+      } else if (t.size() == 4) {
+        quads.push_back({t[0], t[1], t[2], t[3]});
+        for (int p = 1; p <= 3; ++p)
+          for (int i = 0; i < 4; ++i) loose[size_t(t[size_t(i)])].set(t[size_t(solver::Partner(p, i))]);
+      }
+    }
+    if (six) continue;
+    B::Rounds parent;
+    B::State left;
+    if (!b.Relax(b.Full(), loose, left, &parent)) continue;
+    for (const auto& q : quads) {
+      B::Set changed;
+      for (int t : q) changed.set(t);
+      for (int p = 1; p <= 3; ++p) {
+        std::vector<B::Set> narrow = loose;
+        for (int i = 0; i < 4; ++i) {
+          narrow[size_t(q[size_t(i)])] = {};
+          narrow[size_t(q[size_t(i)])].set(q[size_t(solver::Partner(p, i))]);
+        }
+        B::Rounds fresh;
+        B::State freshLeft;
+        const bool freshCleared = b.Relax(b.Full(), narrow, freshLeft, &fresh);
+        int first = int(parent.start.size()) - 1;
+        for (int i = 0; i < 4; ++i)
+          if (parent.freeFrom[size_t(q[size_t(solver::Partner(p, i))])] >
+              parent.went[size_t(q[size_t(i)])])
+            first = std::min<int>(first, parent.went[size_t(q[size_t(i)])]);
+        for (int from : {0, first}) {
+          B::Rounds resumed = parent;
+          resumed.start.resize(size_t(from) + 1);
+          B::State resumedLeft;
+          const bool cleared =
+              b.Relax(b.Full(), narrow, resumedLeft, &resumed, from, &parent, changed);
+          ++compared;
+          ASSERT_EQ(cleared, freshCleared) << "board seed " << seed;
+          if (!cleared) {
+            EXPECT_EQ(resumedLeft.present, freshLeft.present) << "board seed " << seed;
+            continue;
+          }
+          differed += fresh.went != parent.went;
+          EXPECT_EQ(resumed.went, fresh.went) << "board seed " << seed;
+          EXPECT_EQ(resumed.freeFrom, fresh.freeFrom) << "board seed " << seed;
+          ASSERT_EQ(resumed.start.size(), fresh.start.size()) << "board seed " << seed;
+          for (size_t r = 0; r < fresh.start.size(); ++r)
+            EXPECT_EQ(resumed.start[r].present, fresh.start[r].present)
+                << "board seed " << seed << ", round " << r;
+        }
+      }
+    }
+  }
+  // Narrowings that change how the board clears must be common.
+  EXPECT_GT(compared, 500);
+  EXPECT_GT(differed, 50);
 }
 
 TEST(SolverOnRandomBoards, ThePairingSearchLeavesFacesOfSixToThePlaySearch) {
