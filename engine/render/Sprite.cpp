@@ -16,7 +16,14 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, PixelRe
   s->pivot_ = pivot;
   s->pixelsPerUnit_ = pixelsPerUnit;
   s->name_ = name.empty() ? s->texture_->name() : std::move(name);
+  s->visible_ = {0, 0, rect.w, rect.h};
   return s;
+}
+
+void Sprite::SetVisible(PixelRect part) {
+  const int x0 = std::clamp(part.x, 0, rect_.w), y0 = std::clamp(part.y, 0, rect_.h);
+  const int x1 = std::clamp(part.x + part.w, x0, rect_.w), y1 = std::clamp(part.y + part.h, y0, rect_.h);
+  visible_ = {x0, y0, x1 - x0, y1 - y0};
 }
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vec2 pivot, float pixelsPerUnit) {
@@ -51,10 +58,23 @@ bool SpriteAtlas::Add(const std::string& spriteName, PixelRect rect, Vec2 pivot,
 namespace {
 constexpr int kPad = 2;  // extruded edge: bilinear reads at most one texel beyond
 
+// The part of `rect` of `image` outside which every pixel is clear, in the
+// rectangle's own pixels, with one more pixel each way: a smooth sample
+// reads the texels around it.
+PixelRect VisiblePart(const RgbaImage& image, PixelRect rect) {
+  int x0 = rect.w, y0 = rect.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < rect.h; ++y)
+    for (int x = 0; x < rect.w; ++x)
+      if (image.At(rect.x + x, rect.y + y).a != 0)
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  return x1 < 0 ? PixelRect{} : PixelRect{x0 - 1, y0 - 1, x1 - x0 + 3, y1 - y0 + 3};
+}
+
 // Where each sprite of a pack lands; draws any run of the atlas's rows.
 struct AtlasLayout {
   std::vector<std::shared_ptr<Sprite>> sprites;
   std::vector<PixelRect> at;
+  std::vector<std::weak_ptr<Sprite>> copies;  // told their visible part as their rows are made
   int width = 0;
 
   // Rows y to y + h. A source is let go after its last sprite here when
@@ -77,6 +97,10 @@ struct AtlasLayout {
                     sy = src.y + std::clamp(dy, 0, src.h - 1);
           out.Set(dst.x + dx, dst.y + dy - y, from.At(sx, sy));
         }
+      // Only a sprite made whole here can tell its part.
+      if (auto copy = i < copies.size() ? copies[i].lock() : nullptr;
+          copy && top == -kPad && bottom == dst.h + kPad)
+        copy->SetVisible(VisiblePart(out, {dst.x, dst.y - y, dst.w, dst.h}));
       bool usedLater = false;
       for (size_t j = i + 1; j < sprites.size() && !usedLater; ++j)
         usedLater = inRows(j) && sprites[j]->texture() == source;
@@ -145,6 +169,8 @@ std::vector<std::shared_ptr<Sprite>> SpriteAtlas::Pack(
     const Sprite& s = *sprites[i];
     auto copy = Sprite::Create(texture, at[i], s.pivot(), s.pixelsPerUnit(), s.name());
     copy->SetBorder(s.border());
+    if (!remakable) copy->SetVisible(VisiblePart(texture->image(), at[i]));
+    layout->copies.push_back(copy);
     out.push_back(std::move(copy));
   }
   return out;

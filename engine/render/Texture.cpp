@@ -10,6 +10,19 @@
 
 namespace engine {
 namespace {
+// Runs per upload, video frames included: AND-ed a row at a time so the
+// loop vectorises, with an early way out for pictures that are not.
+bool AllOpaque(const RgbaImage& image) {
+  if (image.width <= 0 || image.height <= 0) return false;
+  const uint8_t* p = image.rgba.data();
+  for (int y = 0; y < image.height; ++y, p += size_t(image.width) * 4) {
+    uint8_t all = 255;
+    for (int x = 0; x < image.width; ++x) all &= p[size_t(x) * 4 + 3];
+    if (all != 255) return false;
+  }
+  return true;
+}
+
 uint64_t NextSerial() {
   static std::atomic<uint64_t> serials{0};
   return ++serials;
@@ -110,6 +123,7 @@ bool Texture::Decode() const {
 }
 
 bool Texture::UploadBands() {
+  opaque_ = true;
   for (auto [y, h] : bands_) {
     const RgbaImage band = bandMaker_(y, h);
     if (band.width != image_.width || band.height != h ||
@@ -117,6 +131,7 @@ bool Texture::UploadBands() {
       LogError("Texture: cannot decode " + name_);
       return false;
     }
+    opaque_ = opaque_ && AllOpaque(band);
     const SDL_Rect rows{0, y, band.width, h};
     if (SDL_UpdateTexture(gpu_, &rows, band.rgba.data(), band.width * 4) != 0) {
       LogError(std::string("Texture: cannot update ") + name_ + ": " + SDL_GetError());
@@ -172,6 +187,7 @@ SDL_Texture* Texture::Get(SDL_Renderer* renderer, uint64_t rendererGeneration, b
   if (generation_ == rendererGeneration && generation_ != 0) {  // null after a failure: logged once
     if (gpu_ && stale_ && Decode()) {
       SDL_UpdateTexture(gpu_, nullptr, image_.rgba.data(), image_.width * 4);
+      opaque_ = AllOpaque(image_);
       stale_ = false;
       if (dropPixels) std::vector<uint8_t>().swap(image_.rgba);
     }
@@ -197,6 +213,7 @@ SDL_Texture* Texture::Get(SDL_Renderer* renderer, uint64_t rendererGeneration, b
   }
   if (!byBands) {
     SDL_UpdateTexture(gpu_, nullptr, image_.rgba.data(), image_.width * 4);
+    opaque_ = AllOpaque(image_);
   } else if (!UploadBands()) {
     SDL_DestroyTexture(gpu_);
     gpu_ = nullptr;

@@ -73,6 +73,9 @@ class Texture {
   // Unique to this texture in the process, never reused: frames compare
   // textures by it (an address may be reused by a later texture).
   uint64_t serial() const { return serial_; }
+  // Every pixel fully opaque, as of the last upload: drawn at full opacity
+  // it needs no blending, which software rasterisers pay for per pixel.
+  bool opaque() const { return opaque_; }
   // Smooth (bilinear) scaling; on by default.
   void SetSmooth(bool smooth) { smooth_ = smooth; }
   bool smooth() const { return smooth_; }
@@ -105,6 +108,7 @@ class Texture {
   uint64_t generation_ = 0;
   bool stale_ = false;      // pixels changed since the last upload
   bool streaming_ = false;  // updated at least once
+  bool opaque_ = false;
 };
 
 }  // namespace engine

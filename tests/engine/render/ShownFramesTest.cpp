@@ -2,6 +2,7 @@
 // list of batches that keeps the drawing order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/assets/ContentPack.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/MediaRuntime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -117,6 +119,94 @@ TEST_F(ShownFrames, QuadsInARowWithOneTextureGoOutAsOneBatchInDrawingOrder) {
   EXPECT_EQ(b[2].texture, other->texture()->serial());
   EXPECT_EQ(b[3].texture, atlas->texture()->serial());
   EXPECT_EQ(b[3].count, 4u);
+}
+
+// A fully opaque picture at full opacity goes out without blending (the same
+// pixels, less work for a software rasteriser); anything that lets the
+// background through keeps blending, or a fading tile would turn solid.
+TEST_F(ShownFrames, OnlyOpaquePicturesAtFullOpacitySkipBlending) {
+  Display* d = Display::Get();
+  d->SetClearColor({0, 0, 0, 1});
+  RgbaImage holed;
+  holed.width = holed.height = 8;
+  holed.rgba.assign(8 * 8 * 4, 255);
+  holed.Set(0, 0, {255, 255, 255, 0});
+  struct Case {
+    const char* story;
+    std::shared_ptr<Sprite> sprite;
+    float alpha;
+    bool opaque;
+    bool solid;  // the screen's centre shows the sprite's red alone, not mixed with the backdrop
+  };
+  const Case cases[] = {
+      {"opaque, full opacity", SolidSprite({255, 0, 0, 255}), 1.0f, true, true},
+      {"opaque, fading", SolidSprite({255, 0, 0, 255}), 0.5f, false, false},
+      {"see-through pixels", SolidSprite({255, 0, 0, 128}), 1.0f, false, false},
+      {"one clear pixel", Sprite::Create(Texture::FromImage(holed), {0.5f, 0.5f}, 8), 1.0f,
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    SpriteRenderer* r = Put(c.sprite, 0, 0);
+    r->SetColor({1, 1, 1, c.alpha});
+    const RgbaImage shot = d->Capture();
+    ASSERT_FALSE(shot.empty());
+    const auto& b = d->lastFrame().batches();
+    const auto at = std::find_if(b.begin(), b.end(), [&](const DrawList::Batch& x) {
+      return x.texture == c.sprite->texture()->serial();
+    });
+    ASSERT_NE(at, b.end());
+    EXPECT_EQ(at->opaque, c.opaque);
+    const int backdrop = shot.At(5, 5).r;
+    EXPECT_NEAR(shot.At(100, 200).r, c.solid ? 255 : (255 + backdrop) / 2, 3);
+    DestroyImmediate(r->gameObject());
+  }
+}
+
+// A packed sprite knows the part of it that is not clear and draws only
+// that, with the same pixels as the whole; whether its atlas is made at
+// once (pixels given) or when first drawn (a PNG it can decode again).
+TEST_F(ShownFrames, PackedSpritesDrawOnlyTheirVisiblePartAndLookTheSame) {
+  Display* d = Display::Get();
+  RgbaImage pic;
+  pic.width = pic.height = 16;
+  pic.rgba.assign(16 * 16 * 4, 0);  // clear but for a block at 6..9 and one pixel at (12, 7)
+  for (int y = 6; y < 10; ++y)
+    for (int x = 6; x < 10; ++x) pic.Set(x, y, {uint8_t(20 * x), uint8_t(20 * y), 90, 255});
+  pic.Set(12, 7, {255, 255, 0, 120});
+  RgbaImage clear = pic;
+  std::fill(clear.rgba.begin(), clear.rgba.end(), 0);
+  struct Case {
+    const char* story;
+    std::shared_ptr<Texture> texture;
+  };
+  const Case cases[] = {
+      {"made at once", Texture::FromImage(pic)},
+      {"made when first drawn", Texture::FromPng(EncodePng(pic))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    // 40 pixels a unit on screen: one texel a pixel, so even a nearest
+    // sample reads the same texel from either quad.
+    auto whole = Sprite::Create(c.texture, {0.5f, 0.5f}, 40);
+    auto packed = SpriteAtlas::Pack({whole, SolidSprite({0, 0, 255, 255})}, "atlas");
+    ASSERT_EQ(packed.size(), 2u);
+    SpriteRenderer* r = Put(whole, 0, 0);
+    const RgbaImage before = d->Capture();
+    r->SetSprite(packed[0]);
+    const RgbaImage after = d->Capture();
+    EXPECT_EQ(packed[0]->visible(), (PixelRect{5, 5, 9, 6})) << "the block and the pixel, and one more";
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.rgba, after.rgba);
+    DestroyImmediate(r->gameObject());
+  }
+  // Nothing to draw: no quad at all.
+  auto none = SpriteAtlas::Pack({Sprite::Create(Texture::FromImage(clear))}, "clear");
+  ASSERT_EQ(none.size(), 1u);
+  Put(none[0], 0, 0);
+  d->Capture();
+  EXPECT_EQ(none[0]->visible().w, 0);
+  for (const auto& b : d->lastFrame().batches()) EXPECT_NE(b.texture, none[0]->texture()->serial());
 }
 
 // Other code's triangles (the level editor's panels) recorded by a pass of
