@@ -20,8 +20,10 @@
 
 namespace engine {
 namespace {
+#if defined(__linux__)
 // Where a display still open when its slot goes is put, kept reachable.
 Display* gLetGo = nullptr;
+#endif
 
 // This thread's display. Close() ends it; one still open when the main
 // thread's storage goes means the process is ending through exit() called
