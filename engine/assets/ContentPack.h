@@ -53,7 +53,9 @@ inline constexpr size_t kMaxPackObjectName = 255;
 inline constexpr size_t kMaxPackRecordType = 64;
 inline constexpr uint32_t kMaxPackObjects = 65536;
 
-class ContentPack {
+// Packs are held by shared pointer (Open makes them so), so that what is
+// read from one where it lies can keep it alive.
+class ContentPack : public std::enable_shared_from_this<ContentPack> {
  public:
   // Parses a whole pack; nullptr and a reason in `error` when it is not one.
   static std::shared_ptr<ContentPack> Open(std::string_view bytes, std::string* error = nullptr);

@@ -216,6 +216,12 @@ bool AudioClip::EnsureDecoded() {
     return music_ != nullptr;
   }
   chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  // The mixer converts in a buffer sized for its widest step (twice the
+  // finished sound for our mono clips); keep only the sound.
+  if (chunk_ && chunk_->allocated && chunk_->alen > 0)
+    if (void* exact = SDL_realloc(chunk_->abuf, chunk_->alen))
+      chunk_->abuf = static_cast<Uint8*>(exact);
+  if (chunk_) bytes_.reset();  // the sound is all a decoded clip needs from now on
   if (chunk_ && length_ <= 0) {
     int frame = SDL_AUDIO_BITSIZE(gFormat) / 8 * gChannels;
     if (frame > 0) length_ = float(chunk_->alen / Uint32(frame)) / float(gFrequency);

@@ -53,8 +53,8 @@ class AudioClip {
  private:
   AudioClip() = default;
   std::string name_;
-  // Decoded again if the mixer opens later; a stream reads from it. Null for
-  // a clip streamed from its file.
+  // Decoded when the mixer opens, if it was not open yet; a stream reads
+  // from it. Null for a clip streamed from its file, and for one decoded.
   std::shared_ptr<const std::string> bytes_;
   std::string file_;   // a streamed resource reads its file instead, holding nothing
   float length_ = 0;

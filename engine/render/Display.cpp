@@ -13,9 +13,38 @@
 
 #include "engine/core/Log.h"
 
+#if defined(__linux__)
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
 namespace {
-thread_local std::unique_ptr<Display> tDisplay;
+#if defined(__linux__)
+// Where a display still open when its slot goes is put, kept reachable.
+Display* gLetGo = nullptr;
+#endif
+
+// This thread's display. Close() ends it; one still open when the main
+// thread's storage goes means the process is ending through exit() called
+// from elsewhere: Xlib does that when the X server goes away, and tearing
+// the window down then waits forever on the dead connection. So it is let
+// go: the process is ending, and the system takes the window back.
+struct DisplaySlot {
+  std::unique_ptr<Display> display;
+  ~DisplaySlot() {
+#if defined(__linux__)
+    if (display && syscall(SYS_gettid) == getpid()) gLetGo = display.release();
+#endif
+  }
+  Display* get() const { return display.get(); }
+  void reset() { display.reset(); }
+  DisplaySlot& operator=(std::unique_ptr<Display> d) {
+    display = std::move(d);
+    return *this;
+  }
+};
+thread_local DisplaySlot tDisplay;
 std::atomic<uint64_t> gGeneration{0};
 std::mutex gStandardMutex;
 std::vector<std::pair<int, Display::Pass>>& StandardPasses() {

@@ -35,6 +35,17 @@ void TexturedQuad(Display& d, Texture& texture, PixelRect src, const Quad& q, Co
   TexturedQuadPart(d, texture, src, q, tint, 0, 0, 1, 1);
 }
 
+void SpriteQuad(Display& d, const Sprite& sprite, const Quad& q, Color tint) {
+  if (tint.a <= 0) return;
+  Texture& texture = *sprite.texture();
+  // An atlas made when first drawn tells its sprites their parts as it is.
+  if (!texture.Get(d.renderer(), d.generation(), !d.headless())) return;
+  const PixelRect v = sprite.visible(), src = sprite.rect();
+  if (v.w <= 0 || v.h <= 0) return;
+  TexturedQuadPart(d, texture, src, q, tint, float(v.x) / float(src.w), float(v.y) / float(src.h),
+                   float(v.x + v.w) / float(src.w), float(v.y + v.h) / float(src.h));
+}
+
 void FillQuad(Display& d, const Quad& q, Color color) {
   if (color.a <= 0) return;
   const DrawVertex v[4] = {At(q.p[0], color, 0, 0), At(q.p[1], color, 0, 0),

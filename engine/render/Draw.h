@@ -27,6 +27,9 @@ void TexturedQuad(Display& d, Texture& texture, PixelRect src, const Quad& corne
 // fill amounts.
 void TexturedQuadPart(Display& d, Texture& texture, PixelRect src, const Quad& corners, Color tint, float u0,
                       float v0, float u1, float v1);
+// A sprite's rectangle, its visible part only: the same picture as the
+// whole, for fewer pixels.
+void SpriteQuad(Display& d, const Sprite& sprite, const Quad& corners, Color tint);
 void FillQuad(Display& d, const Quad& corners, Color color);
 void FillRect(Display& d, float x, float y, float w, float h, Color color);
 

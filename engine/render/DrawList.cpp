@@ -48,10 +48,13 @@ void DrawList::AddQuad(const Texture* texture, SDL_Texture* gpu, const DrawVerte
     b.source = texture;
     b.clip = clip_;
     b.first = uint32_t(vertices_.size());
+    b.opaque = !texture || texture->opaque();  // a fill is as opaque as its colour
     batches_.push_back(b);
   }
   vertices_.insert(vertices_.end(), corners, corners + 4);
-  batches_.back().count += 4;
+  Batch& b = batches_.back();
+  b.count += 4;
+  for (int i = 0; i < 4; ++i) b.opaque = b.opaque && corners[i].a == 255;
 }
 
 void DrawList::AddTriangles(SDL_Texture* gpu, const DrawVertex* vertices, size_t vertexCount,
@@ -106,15 +109,21 @@ void DrawList::SubmitWith(SDL_Renderer* renderer, TextureOf textureOf) const {
     }
     const auto* vertices = reinterpret_cast<const SDL_Vertex*>(vertices_.data() + b.first);
     if (b.indexCount != 0) {
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
       SDL_RenderGeometry(renderer, textureOf(b), vertices, int(b.count),
                          indices_.data() + b.firstIndex, int(b.indexCount));
       continue;
     }
+    const SDL_BlendMode mode = b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_Texture* texture = textureOf(b);
+    if (texture) SDL_SetTextureBlendMode(texture, mode);
+    else SDL_SetRenderDrawBlendMode(renderer, mode);  // what untextured geometry follows
     const size_t quads = b.count / 4;
-    SDL_RenderGeometry(renderer, textureOf(b), vertices, int(b.count), QuadIndices(quads),
+    SDL_RenderGeometry(renderer, texture, vertices, int(b.count), QuadIndices(quads),
                        int(quads * 6));
   }
   SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 bool DrawList::SamePicture(const DrawList& o) const {

@@ -43,6 +43,9 @@ class DrawList {
     DrawClip clip;
     uint32_t first = 0, count = 0;  // vertices, four a quad
     uint32_t firstIndex = 0, indexCount = 0;  // triangles (AddTriangles); none for quads
+    // Every quad an opaque texture at full opacity: sent without blending,
+    // which gives the same pixels for less work.
+    bool opaque = false;
   };
 
   // Recording

@@ -55,6 +55,12 @@ class Sprite {
   // middle stretches (the same on all four sides); 0: none.
   int border() const { return border_; }
   void SetBorder(int pixels) { border_ = pixels > 0 ? pixels : 0; }
+  // The part of the rectangle (in its own pixels, y down) outside which
+  // every pixel is clear, with a pixel's margin for smooth scaling: drawing
+  // only that part gives the same picture for fewer pixels. The whole
+  // rectangle unless told; empty: nothing to draw.
+  PixelRect visible() const { return visible_; }
+  void SetVisible(PixelRect part);
 
  private:
   std::shared_ptr<Texture> texture_;
@@ -63,6 +69,7 @@ class Sprite {
   float pixelsPerUnit_ = 100;
   std::string name_;
   int border_ = 0;
+  PixelRect visible_;
 };
 
 class SpriteAtlas {
@@ -79,9 +86,14 @@ class SpriteAtlas {
 
   // Copies of `sprites` (same size, pivot, scale, border, name) cut from one
   // new texture, in the same order; each keeps a ring of its own edge
-  // pixels around it, so smooth scaling never blends in a neighbour. Empty
-  // when a sprite is missing, its pixels are gone, or they do not fit. The
-  // sources' decoded pixels are let go where their PNG can bring them back.
+  // pixels around it, so smooth scaling never blends in a neighbour, and
+  // learns the part of it that is not clear (visible()) when its pixels
+  // are made. Empty
+  // when a sprite is missing, its pixels are gone, or they do not fit. When
+  // every source can make its pixels again (PNG, recipe), the atlas keeps
+  // them and is made when first needed, a shelf at a time in a window;
+  // otherwise it is made now. The sources' decoded pixels are let go where
+  // they can be made again.
   static std::vector<std::shared_ptr<Sprite>> Pack(
       const std::vector<std::shared_ptr<Sprite>>& sprites, std::string textureName);
 

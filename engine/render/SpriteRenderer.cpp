@@ -142,7 +142,8 @@ void DrawWorld(Display& d) {
       draw::Quad q;
       for (int i = 0; i < 4; ++i) q.p[i] = cam->WorldToScreenPoint(c[i]);
       if (!draw::OnScreen(d, q)) continue;
-      draw::TexturedQuad(d, *s->texture(), s->rect(), q, tint);
+      // Only the part that is not clear: a tile face is mostly margin.
+      draw::SpriteQuad(d, *s, q, tint);
     }
   }
 }

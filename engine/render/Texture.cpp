@@ -10,6 +10,19 @@
 
 namespace engine {
 namespace {
+// Runs per upload, video frames included: AND-ed a row at a time so the
+// loop vectorises, with an early way out for pictures that are not.
+bool AllOpaque(const RgbaImage& image) {
+  if (image.width <= 0 || image.height <= 0) return false;
+  const uint8_t* p = image.rgba.data();
+  for (int y = 0; y < image.height; ++y, p += size_t(image.width) * 4) {
+    uint8_t all = 255;
+    for (int x = 0; x < image.width; ++x) all &= p[size_t(x) * 4 + 3];
+    if (all != 255) return false;
+  }
+  return true;
+}
+
 uint64_t NextSerial() {
   static std::atomic<uint64_t> serials{0};
   return ++serials;
@@ -25,7 +38,8 @@ std::shared_ptr<Texture> Texture::FromImage(RgbaImage image, std::string name) {
   return t;
 }
 
-std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes, std::string name) {
+std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes, std::string name,
+                                          std::shared_ptr<const void> owner) {
   // The signature and the header chunk now; the pixels when first needed.
   static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
   auto u32 = [&](size_t at) {
@@ -41,7 +55,10 @@ std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes, std::string na
   }
   std::shared_ptr<Texture> t(new Texture());
   t->serial_ = NextSerial();
-  t->source_ = [png = std::string(bytes)] { return DecodePng(png); };
+  if (owner)
+    t->source_ = [bytes, owner = std::move(owner)] { return DecodePng(bytes); };
+  else
+    t->source_ = [png = std::string(bytes)] { return DecodePng(png); };
   t->image_.width = int(u32(16));
   t->image_.height = int(u32(20));
   t->name_ = std::move(name);
@@ -54,6 +71,28 @@ std::shared_ptr<Texture> Texture::FromRecipe(int width, int height,
   std::shared_ptr<Texture> t(new Texture());
   t->serial_ = NextSerial();
   t->source_ = [make = std::move(make)]() -> std::optional<RgbaImage> { return make(); };
+  t->image_.width = width;
+  t->image_.height = height;
+  t->name_ = std::move(name);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::FromBands(int width, int height,
+                                            std::vector<std::pair<int, int>> bands,
+                                            std::function<RgbaImage(int, int)> make,
+                                            std::string name) {
+  if (width <= 0 || height <= 0 || !make) return nullptr;
+  int next = 0;  // the bands cover every row, top to bottom: nothing on the GPU is left unset
+  for (auto [y, h] : bands) {
+    if (y != next || h <= 0 || h > height - y) return nullptr;
+    next = y + h;
+  }
+  if (next != height) return nullptr;
+  std::shared_ptr<Texture> t(new Texture());
+  t->serial_ = NextSerial();
+  t->source_ = [make, height]() -> std::optional<RgbaImage> { return make(0, height); };
+  t->bands_ = std::move(bands);
+  t->bandMaker_ = std::move(make);
   t->image_.width = width;
   t->image_.height = height;
   t->name_ = std::move(name);
@@ -80,6 +119,25 @@ bool Texture::Decode() const {
     return false;
   }
   image_.rgba = std::move(img->rgba);
+  return true;
+}
+
+bool Texture::UploadBands() {
+  opaque_ = true;
+  for (auto [y, h] : bands_) {
+    const RgbaImage band = bandMaker_(y, h);
+    if (band.width != image_.width || band.height != h ||
+        band.rgba.size() < size_t(band.width) * size_t(h) * 4) {
+      LogError("Texture: cannot decode " + name_);
+      return false;
+    }
+    opaque_ = opaque_ && AllOpaque(band);
+    const SDL_Rect rows{0, y, band.width, h};
+    if (SDL_UpdateTexture(gpu_, &rows, band.rgba.data(), band.width * 4) != 0) {
+      LogError(std::string("Texture: cannot update ") + name_ + ": " + SDL_GetError());
+      return false;
+    }
+  }
   return true;
 }
 
@@ -117,6 +175,8 @@ bool Texture::Update(const RgbaImage& image) {
   image_.rgba.assign(image.rgba.begin(),
                      image.rgba.begin() + ptrdiff_t(size_t(image.width) * image.height * 4));
   source_ = nullptr;  // the picture is no longer the file's or the recipe's
+  bandMaker_ = nullptr;
+  bands_.clear();
   stale_ = true;
   streaming_ = true;
   serial_ = NextSerial();  // a new picture for frames that compare serials
@@ -127,12 +187,16 @@ SDL_Texture* Texture::Get(SDL_Renderer* renderer, uint64_t rendererGeneration, b
   if (generation_ == rendererGeneration && generation_ != 0) {  // null after a failure: logged once
     if (gpu_ && stale_ && Decode()) {
       SDL_UpdateTexture(gpu_, nullptr, image_.rgba.data(), image_.width * 4);
+      opaque_ = AllOpaque(image_);
       stale_ = false;
       if (dropPixels) std::vector<uint8_t>().swap(image_.rgba);
     }
     return gpu_;
   }
-  if (!Decode()) {
+  // A window keeps only the GPU copy: a picture made in bands goes up band
+  // by band rather than whole beside it.
+  const bool byBands = dropPixels && !streaming_ && image_.rgba.empty() && bandMaker_;
+  if (!byBands && !Decode()) {
     // Dropped for a display that is gone, or a PNG that would not decode.
     LogError("Texture: no pixels left for " + name_);
     gpu_ = nullptr;
@@ -147,7 +211,14 @@ SDL_Texture* Texture::Get(SDL_Renderer* renderer, uint64_t rendererGeneration, b
     LogError(std::string("Texture: cannot create ") + name_ + ": " + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(gpu_, nullptr, image_.rgba.data(), image_.width * 4);
+  if (!byBands) {
+    SDL_UpdateTexture(gpu_, nullptr, image_.rgba.data(), image_.width * 4);
+    opaque_ = AllOpaque(image_);
+  } else if (!UploadBands()) {
+    SDL_DestroyTexture(gpu_);
+    gpu_ = nullptr;
+    return nullptr;
+  }
   stale_ = false;
   SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(gpu_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

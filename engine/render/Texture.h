@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Image.h"
 
@@ -28,11 +30,23 @@ class Texture {
  public:
   // Loading (nullptr, with a log line, when the bytes are not a picture)
   static std::shared_ptr<Texture> FromImage(RgbaImage image, std::string name = {});
-  static std::shared_ptr<Texture> FromPng(std::string_view bytes, std::string name = {});
+  // The PNG's bytes are copied, or, given the `owner` that keeps them alive
+  // (the content pack they lie in), read where they lie.
+  static std::shared_ptr<Texture> FromPng(std::string_view bytes, std::string name = {},
+                                          std::shared_ptr<const void> owner = {});
   // A picture drawn by code, made when its pixels are first needed and
   // made again after they were let go; `make` must give width x height.
   static std::shared_ptr<Texture> FromRecipe(int width, int height, std::function<RgbaImage()> make,
                                              std::string name = {});
+  // A picture too big to hold twice, made in horizontal bands: `make(y, h)`
+  // gives rows y to y + h (width x h), any such range; `bands` are the
+  // (y, h) ranges, top to bottom and covering every row, that a window
+  // uploads one at a time, so the whole picture is never in memory beside
+  // its GPU copy. Headless, it is made whole.
+  static std::shared_ptr<Texture> FromBands(int width, int height,
+                                            std::vector<std::pair<int, int>> bands,
+                                            std::function<RgbaImage(int y, int h)> make,
+                                            std::string name = {});
   // A built-in resource by path without extension: "tilesets/3/Base".
   static std::shared_ptr<Texture> LoadResource(std::string_view path);
 
@@ -51,12 +65,17 @@ class Texture {
   bool hasPixels() const;       // in memory, or decodable from its PNG or recipe
   const RgbaImage& image() const;  // decoded if need be; no pixels once dropped for good
   bool pixelsInMemory() const { return !image_.rgba.empty(); }
+  // True when pixels let go can be made again (a PNG, a recipe, bands).
+  bool canRemakePixels() const { return source_ != nullptr; }
   // Forgets decoded pixels that can be made again; false (kept) when the
   // texture has no PNG or recipe to make them from.
   bool ReleasePixels();
   // Unique to this texture in the process, never reused: frames compare
   // textures by it (an address may be reused by a later texture).
   uint64_t serial() const { return serial_; }
+  // Every pixel fully opaque, as of the last upload: drawn at full opacity
+  // it needs no blending, which software rasterisers pay for per pixel.
+  bool opaque() const { return opaque_; }
   // Smooth (bilinear) scaling; on by default.
   void SetSmooth(bool smooth) { smooth_ = smooth; }
   bool smooth() const { return smooth_; }
@@ -75,10 +94,13 @@ class Texture {
   Texture() = default;
   void ReleaseGpu();
   bool Decode() const;  // the PNG or recipe into image_; false (logged once) when it cannot be
+  bool UploadBands();   // a new GPU copy, band by band; false (logged) when a band fails
   mutable RgbaImage image_;
   // Where the pixels come from when they are not in memory: the PNG as it
   // came, or the recipe. Empty for a picture given as pixels.
   mutable std::function<std::optional<RgbaImage>()> source_;
+  std::vector<std::pair<int, int>> bands_;  // with bandMaker_: what a window uploads in turn
+  std::function<RgbaImage(int, int)> bandMaker_;
   std::string name_;
   bool smooth_ = true;
   uint64_t serial_ = 0;
@@ -86,6 +108,7 @@ class Texture {
   uint64_t generation_ = 0;
   bool stale_ = false;      // pixels changed since the last upload
   bool streaming_ = false;  // updated at least once
+  bool opaque_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/World.h"
 #include "engine/render/Image.h"
@@ -54,8 +55,11 @@ engine::RgbaImage Rim(engine::Rgba8 edge, engine::Rgba8 fill, float rim, float g
   return img;
 }
 
+constexpr int kSpark = 96;  // the spark's side
+constexpr int kFocusMargin = 14;
+
 engine::RgbaImage Spark() {
-  constexpr int n = 96;
+  constexpr int n = kSpark;
   engine::RgbaImage img;
   img.width = img.height = n;
   img.rgba.assign(size_t(n * n * 4), 0);
@@ -70,12 +74,15 @@ engine::RgbaImage Spark() {
 }
 
 // The tile pictures' pivot is their centre; a highlight uses the same one.
-std::shared_ptr<engine::Sprite> Make(engine::RgbaImage img, const char* name) {
-  return engine::Sprite::Create(engine::Texture::FromImage(std::move(img), name), {0.5f, 0.5f},
-                                TileSet::kPixelsPerUnit);
+// Drawn when first shown: a level left alone never shows most of them.
+std::shared_ptr<engine::Sprite> Make(int width, int height, std::function<engine::RgbaImage()> draw,
+                                     const char* name) {
+  return engine::Sprite::Create(engine::Texture::FromRecipe(width, height, std::move(draw), name),
+                                {0.5f, 0.5f}, TileSet::kPixelsPerUnit);
 }
 
-engine::RgbaImage FocusRing(int margin) {
+engine::RgbaImage FocusRing() {
+  constexpr int margin = kFocusMargin;
   engine::RgbaImage img;
   img.width = int(kTopW) + 2 * margin;
   img.height = int(kTopH) + 2 * margin;
@@ -98,6 +105,13 @@ engine::RgbaImage FocusRing(int margin) {
   return img;
 }
 
+engine::RgbaImage SelectionRim() {
+  return Rim({255, 176, 0, 255}, {255, 214, 90, 90}, 7, 5);
+}
+engine::RgbaImage HintGlow() {
+  return Rim({40, 200, 255, 255}, {150, 230, 255, 70}, 8, 6);
+}
+
 struct Pictures : engine::WorldService {
   std::shared_ptr<engine::Sprite> selection, hint[2], spark, focus;
 };
@@ -108,7 +122,7 @@ Pictures& Cache() {
 
 std::shared_ptr<engine::Sprite> SelectionSprite() {
   auto& s = Cache().selection;
-  if (!s) s = Make(Rim({255, 176, 0, 255}, {255, 214, 90, 90}, 7, 5), "board/selection");
+  if (!s) s = Make(kW, kH, SelectionRim, "board/selection");
   return s;
 }
 
@@ -117,21 +131,21 @@ std::shared_ptr<engine::Sprite> HintSprite(int index) {
   auto& s = Cache().hint[which];
   // Both glows look alike: the two tiles of a hint differ in the beat of
   // their pulse, not in colour.
-  if (!s)
-    s = Make(Rim({40, 200, 255, 255}, {150, 230, 255, 70}, 8, 6),
-             which ? "board/hint1" : "board/hint0");
+  if (!s) s = Make(kW, kH, HintGlow, which ? "board/hint1" : "board/hint0");
   return s;
 }
 
 std::shared_ptr<engine::Sprite> SparkSprite() {
   auto& s = Cache().spark;
-  if (!s) s = Make(Spark(), "board/spark");
+  if (!s) s = Make(kSpark, kSpark, Spark, "board/spark");
   return s;
 }
 
 std::shared_ptr<engine::Sprite> FocusSprite() {
   auto& s = Cache().focus;
-  if (!s) s = Make(FocusRing(14), "board/focus");
+  if (!s)
+    s = Make(int(kTopW) + 2 * kFocusMargin, int(kTopH) + 2 * kFocusMargin, FocusRing,
+             "board/focus");
   return s;
 }
 

@@ -10,3 +10,9 @@ add_script_run(keys 1 SIZE 1280x720 ARGS --level 5001)
 add_test(NAME e2e_mahjong_help COMMAND mahjong --help)
 set_tests_properties(e2e_mahjong_help PROPERTIES
   PASS_REGULAR_EXPRESSION "^usage: mahjong .*--size WxH.*--headless.*--help")
+# A window whose X server goes away: the game ends instead of hanging (it
+# spun on the dead connection while tearing its window down).
+add_test(NAME e2e_mahjong_x_server_gone
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/support/x_server_gone.sh $<TARGET_FILE:mahjong>
+    ${CMAKE_CURRENT_BINARY_DIR}/e2e-data/x-server-gone)
+set_tests_properties(e2e_mahjong_x_server_gone PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90)

@@ -3,7 +3,10 @@
 
 #include <SDL_mixer.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
+#include <cstring>
 
 #include <chrono>
 #include <thread>
@@ -31,6 +34,26 @@ TEST_F(Sound, TheGeneratedClipsLoad) {
   }
   EXPECT_GE(AudioClip::LoadResource("audio/moon_lake")->length(), 20.0f);
   EXPECT_EQ(AudioClip::LoadResource("sound/no_such_sound"), nullptr);
+}
+
+TEST_F(Sound, ADecodedEffectHoldsItsSoundAndNothingMore) {
+  auto bytes = resources::LoadBytes("sound/win");
+  ASSERT_TRUE(bytes);
+  auto shared = std::make_shared<const std::string>(*bytes);
+  std::weak_ptr<const std::string> watch = shared;
+  auto clip = AudioClip::FromShared(std::move(shared), "win");
+  ASSERT_NE(clip, nullptr);
+  ASSERT_NE(clip->chunk(), nullptr);
+  EXPECT_TRUE(watch.expired()) << "the encoded bytes go once decoded";
+  EXPECT_GT(clip->length(), 1.0f);
+  // The mixer's own decode of the same bytes: same sound, in a buffer made
+  // for its conversion steps (twice the sound for a mono clip).
+  Mix_Chunk* plain = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_EQ(clip->chunk()->alen, plain->alen);
+  EXPECT_EQ(std::memcmp(clip->chunk()->abuf, plain->abuf, plain->alen), 0);
+  EXPECT_LT(malloc_usable_size(clip->chunk()->abuf), size_t(plain->alen) + 4096);
+  Mix_FreeChunk(plain);
 }
 
 TEST_F(Sound, ASourcePlaysItsClipUntilStopped) {

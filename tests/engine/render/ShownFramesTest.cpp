@@ -2,13 +2,16 @@
 // list of batches that keeps the drawing order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "engine/assets/ContentPack.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/MediaRuntime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -116,6 +119,94 @@ TEST_F(ShownFrames, QuadsInARowWithOneTextureGoOutAsOneBatchInDrawingOrder) {
   EXPECT_EQ(b[2].texture, other->texture()->serial());
   EXPECT_EQ(b[3].texture, atlas->texture()->serial());
   EXPECT_EQ(b[3].count, 4u);
+}
+
+// A fully opaque picture at full opacity goes out without blending (the same
+// pixels, less work for a software rasteriser); anything that lets the
+// background through keeps blending, or a fading tile would turn solid.
+TEST_F(ShownFrames, OnlyOpaquePicturesAtFullOpacitySkipBlending) {
+  Display* d = Display::Get();
+  d->SetClearColor({0, 0, 0, 1});
+  RgbaImage holed;
+  holed.width = holed.height = 8;
+  holed.rgba.assign(8 * 8 * 4, 255);
+  holed.Set(0, 0, {255, 255, 255, 0});
+  struct Case {
+    const char* story;
+    std::shared_ptr<Sprite> sprite;
+    float alpha;
+    bool opaque;
+    bool solid;  // the screen's centre shows the sprite's red alone, not mixed with the backdrop
+  };
+  const Case cases[] = {
+      {"opaque, full opacity", SolidSprite({255, 0, 0, 255}), 1.0f, true, true},
+      {"opaque, fading", SolidSprite({255, 0, 0, 255}), 0.5f, false, false},
+      {"see-through pixels", SolidSprite({255, 0, 0, 128}), 1.0f, false, false},
+      {"one clear pixel", Sprite::Create(Texture::FromImage(holed), {0.5f, 0.5f}, 8), 1.0f,
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    SpriteRenderer* r = Put(c.sprite, 0, 0);
+    r->SetColor({1, 1, 1, c.alpha});
+    const RgbaImage shot = d->Capture();
+    ASSERT_FALSE(shot.empty());
+    const auto& b = d->lastFrame().batches();
+    const auto at = std::find_if(b.begin(), b.end(), [&](const DrawList::Batch& x) {
+      return x.texture == c.sprite->texture()->serial();
+    });
+    ASSERT_NE(at, b.end());
+    EXPECT_EQ(at->opaque, c.opaque);
+    const int backdrop = shot.At(5, 5).r;
+    EXPECT_NEAR(shot.At(100, 200).r, c.solid ? 255 : (255 + backdrop) / 2, 3);
+    DestroyImmediate(r->gameObject());
+  }
+}
+
+// A packed sprite knows the part of it that is not clear and draws only
+// that, with the same pixels as the whole; whether its atlas is made at
+// once (pixels given) or when first drawn (a PNG it can decode again).
+TEST_F(ShownFrames, PackedSpritesDrawOnlyTheirVisiblePartAndLookTheSame) {
+  Display* d = Display::Get();
+  RgbaImage pic;
+  pic.width = pic.height = 16;
+  pic.rgba.assign(16 * 16 * 4, 0);  // clear but for a block at 6..9 and one pixel at (12, 7)
+  for (int y = 6; y < 10; ++y)
+    for (int x = 6; x < 10; ++x) pic.Set(x, y, {uint8_t(20 * x), uint8_t(20 * y), 90, 255});
+  pic.Set(12, 7, {255, 255, 0, 120});
+  RgbaImage clear = pic;
+  std::fill(clear.rgba.begin(), clear.rgba.end(), 0);
+  struct Case {
+    const char* story;
+    std::shared_ptr<Texture> texture;
+  };
+  const Case cases[] = {
+      {"made at once", Texture::FromImage(pic)},
+      {"made when first drawn", Texture::FromPng(EncodePng(pic))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    // 40 pixels a unit on screen: one texel a pixel, so even a nearest
+    // sample reads the same texel from either quad.
+    auto whole = Sprite::Create(c.texture, {0.5f, 0.5f}, 40);
+    auto packed = SpriteAtlas::Pack({whole, SolidSprite({0, 0, 255, 255})}, "atlas");
+    ASSERT_EQ(packed.size(), 2u);
+    SpriteRenderer* r = Put(whole, 0, 0);
+    const RgbaImage before = d->Capture();
+    r->SetSprite(packed[0]);
+    const RgbaImage after = d->Capture();
+    EXPECT_EQ(packed[0]->visible(), (PixelRect{5, 5, 9, 6})) << "the block and the pixel, and one more";
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.rgba, after.rgba);
+    DestroyImmediate(r->gameObject());
+  }
+  // Nothing to draw: no quad at all.
+  auto none = SpriteAtlas::Pack({Sprite::Create(Texture::FromImage(clear))}, "clear");
+  ASSERT_EQ(none.size(), 1u);
+  Put(none[0], 0, 0);
+  d->Capture();
+  EXPECT_EQ(none[0]->visible().w, 0);
+  for (const auto& b : d->lastFrame().batches()) EXPECT_NE(b.texture, none[0]->texture()->serial());
 }
 
 // Other code's triangles (the level editor's panels) recorded by a pass of
@@ -234,6 +325,28 @@ TEST(PngTextures, DecodeWhenFirstNeededAndLetTheirPixelsGo) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot decode broken"));
 }
 
+TEST(PngTextures, ASpriteFromAPackReadsThePictureWhereItLiesAndKeepsThePack) {
+  RgbaImage pic;
+  pic.width = 2, pic.height = 3;
+  pic.rgba.assign(2 * 3 * 4, 77);
+  std::string bytes;
+  ASSERT_TRUE(
+      assets::WritePack({{"pic", assets::PackObjectType::Image, "", EncodePng(pic)}}, bytes));
+  auto pack = assets::ContentPack::Open(bytes);
+  ASSERT_NE(pack, nullptr);
+  auto sprite = Sprite::FromPack(*pack, "pic");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(pack.use_count(), 2) << "the texture holds the pack instead of a copy";
+  pack.reset();
+  EXPECT_EQ(sprite->texture()->image().rgba, pic.rgba) << "decoded from the kept pack";
+
+  // A pack not held by a shared pointer: its bytes are copied.
+  assets::ContentPack onStack = *assets::ContentPack::Open(bytes);
+  auto copied = Sprite::FromPack(onStack, "pic");
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->texture()->image().rgba, pic.rgba);
+}
+
 TEST(RecipeTextures, AreMadeWhenFirstNeededAndOnceForAPackOfSpritesCutFromThem) {
   int made = 0;
   auto recipe = [&made] {
@@ -251,14 +364,16 @@ TEST(RecipeTextures, AreMadeWhenFirstNeededAndOnceForAPackOfSpritesCutFromThem) 
   EXPECT_EQ(made, 0) << "nothing drawn for a picture not yet used";
   EXPECT_TRUE(t->hasPixels());
 
-  // Two sprites cut from it: the picture is made once for the pack, and let go after.
+  // Two sprites cut from it: the atlas is made when first needed, from one
+  // making of the picture, which is let go after.
   auto left = Sprite::Create(t, PixelRect{0, 0, 2, 2}),
        right = Sprite::Create(t, PixelRect{2, 0, 2, 2});
   auto packed = SpriteAtlas::Pack({left, right}, "atlas");
   ASSERT_EQ(packed.size(), 2u);
+  EXPECT_EQ(made, 0) << "nothing made for an atlas not yet used";
+  const RgbaImage& atlas = packed[1]->texture()->image();
   EXPECT_EQ(made, 1);
   EXPECT_FALSE(t->pixelsInMemory());
-  const RgbaImage& atlas = packed[1]->texture()->image();
   EXPECT_EQ(atlas.At(packed[1]->rect().x + 1, packed[1]->rect().y), (Rgba8{150, 9, 9, 255}));
   EXPECT_EQ(t->image().At(3, 1), (Rgba8{1, 2, 3, 4})) << "made again when needed";
   EXPECT_EQ(made, 2);
@@ -272,25 +387,92 @@ TEST(RecipeTextures, AreMadeWhenFirstNeededAndOnceForAPackOfSpritesCutFromThem) 
   EXPECT_EQ(Texture::FromRecipe(0, 3, recipe), nullptr);
 }
 
+// A world of its own with a display: the dummy video driver opens a
+// "window" too, which drops pictures' pixels once they are on the GPU.
+class OwnDisplay {
+ public:
+  OwnDisplay(bool headless, int width, int height) : app_(Options(headless)) {
+    MediaOptions media;
+    media.display.width = width, media.display.height = height;
+    media.audio = false;
+    attached_ = AttachMedia(app_, media);
+  }
+  ~OwnDisplay() {
+    if (attached_) DetachMedia(app_);
+  }
+  bool attached() const { return attached_; }
+  App& app() { return app_; }
+
+ private:
+  static AppOptions Options(bool headless) {
+    AppOptions o = AppOptions::Headless();
+    o.headless = headless;
+    return o;
+  }
+  App app_;
+  bool attached_ = false;
+};
+
+// A picture of three bands in three colours, recording which rows it was asked for.
+std::shared_ptr<Texture> Striped(std::vector<std::pair<int, int>>& asked) {
+  return Texture::FromBands(
+      4, 6, {{0, 1}, {1, 3}, {4, 2}},
+      [&asked](int y, int h) {
+        asked.emplace_back(y, h);
+        RgbaImage rows;
+        rows.width = 4, rows.height = h;
+        rows.rgba.resize(size_t(4 * h * 4));
+        for (int r = 0; r < h; ++r)
+          for (int x = 0; x < 4; ++x)
+            rows.Set(x, r,
+                     y + r < 1   ? Rgba8{255, 0, 0, 255}
+                     : y + r < 4 ? Rgba8{0, 255, 0, 255}
+                                 : Rgba8{0, 0, 255, 255});
+        return rows;
+      },
+      "striped");
+}
+
+TEST(BandTextures, AWindowUploadsThemBandByBandHeadlessMakesThemWhole) {
+  std::vector<std::pair<int, int>> asked;
+  EXPECT_EQ(Texture::FromBands(4, 6, {{0, 2}, {3, 3}}, [](int, int) { return RgbaImage{}; }),
+            nullptr)
+      << "a row no band covers";
+  EXPECT_EQ(Texture::FromBands(4, 6, {{0, 2}}, [](int, int) { return RgbaImage{}; }), nullptr);
+  for (bool headless : {false, true}) {
+    SCOPED_TRACE(headless ? "headless" : "window");
+    OwnDisplay display(headless, 4, 6);
+    ASSERT_TRUE(display.attached());
+    GameObject::Create("Main Camera")->AddComponent<Camera>()->SetOrthographicSize(3);
+    asked.clear();
+    auto texture = Striped(asked);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(asked.empty()) << "nothing made before it is drawn";
+    GameObject::Create("S")->AddComponent<SpriteRenderer>()->SetSprite(
+        Sprite::Create(texture, {0.5f, 0.5f}, 1));
+    const RgbaImage shot = Display::Get()->Capture();
+    const std::vector<std::pair<int, int>> whole{{0, 6}}, bands{{0, 1}, {1, 3}, {4, 2}};
+    EXPECT_EQ(asked, headless ? whole : bands);
+    EXPECT_EQ(texture->pixelsInMemory(), headless);
+    EXPECT_EQ(shot.At(2, 0), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(shot.At(1, 2), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(shot.At(2, 5), (Rgba8{0, 0, 255, 255}));
+  }
+}
+
 TEST(WindowTextures, AWindowDropsAPicturesPixelsOnceTheyAreOnTheGpuHeadlessKeepsThem) {
   for (bool headless : {false, true}) {
     SCOPED_TRACE(headless ? "headless" : "window");
-    AppOptions options = AppOptions::Headless();
-    options.headless = headless;  // the dummy video driver opens a "window" too
-    App app(options);
-    MediaOptions media;
-    media.display.width = 64, media.display.height = 64;
-    media.audio = false;
-    ASSERT_TRUE(AttachMedia(app, media));
+    OwnDisplay display(headless, 64, 64);
+    ASSERT_TRUE(display.attached());
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     auto sprite = SolidSprite({0, 255, 0, 255});
     GameObject::Create("S")->AddComponent<SpriteRenderer>()->SetSprite(sprite);
     EXPECT_TRUE(sprite->texture()->hasPixels());
-    app.Step();
+    display.app().Step();
     EXPECT_EQ(sprite->texture()->hasPixels(), headless)
         << "a capture may need them again only headless";
     EXPECT_EQ(sprite->texture()->width(), 8) << "the size is kept";
-    DetachMedia(app);
   }
 }
 
