@@ -345,10 +345,13 @@ class PlaySearch {
     if (s.present.none()) return true;
     if (scanned == Scanned::Stuck) return lose(true);
     // A move proven to lose that the removals above have made: this position
-    // follows from the lost one, so it is lost too.
+    // follows from the lost one, so it is lost too. Only when they removed
+    // its two tiles as one pair: paired otherwise (one with a tile the other
+    // pair bound to go after it, say), this position need not follow from it.
     for (size_t i = sleepBegin; i < sleepEnd; ++i)
       if (!s.present.test(SleepA(sleep_[i])) && !s.present.test(SleepB(sleep_[i])))
-        return lose(true);
+        for (size_t k = pathMark; k < path_.size(); ++k)
+          if (PairKey(path_[k][0], path_[k][1]) == sleep_[i]) return lose(true);
     if (table_.Contains(s.present, s.hash)) return lose(false);
     State left;
     const bool clearable = board_.Relax(s, mates_, left, nullptr);

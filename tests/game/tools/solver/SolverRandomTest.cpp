@@ -220,4 +220,51 @@ TEST(SolverOnRandomBoards, ThePairingSearchLeavesFacesOfSixToThePlaySearch) {
   EXPECT_EQ(solver.Solve({4, 4, 4, 4, 4, 4}).status, SolveStatus::Cleared);
 }
 
+TEST(SolverOnRandomBoards, ThePairingSearchAgreesWithThePlaySearchOnAPyramid) {
+  // Too many tiles for the exhaustive search, but enough faces of four
+  // stacked in layers for both searches to go deep: the pairing search
+  // learns nogoods, the play search's sleep sets meet pairs removed apart.
+  // Each judges the other, and every clearing order is replayed.
+  std::vector<MapPosition> slots;
+  for (int y = 0; y < 8; y += 2)
+    for (int x = 0; x < 16; x += 2) slots.emplace_back(x, y, 0, 0);
+  for (int y = 1; y < 7; y += 4)
+    for (int x = 3; x < 15; x += 2) slots.emplace_back(x, y, 1, 0);
+  for (int x = 4; x < 12; x += 2) slots.emplace_back(x, 3, 2, 0);
+  const BlockGraph graph(slots);
+  const int n = graph.size();
+  int stuck = 0, dealt = 0;
+  for (uint64_t seed = 1; seed <= 1200; ++seed) {
+    engine::Random random(seed);
+    std::vector<int> faces;
+    for (int f = 0; int(faces.size()) < n; ++f) faces.insert(faces.end(), 4, f);
+    for (int i = n - 1; i > 0; --i)
+      std::swap(faces[size_t(i)], faces[size_t(random.Range(0, i + 1))]);
+    solver::SolverBoard<1> board(graph);
+    if (!board.Deal(faces)) continue;
+    solver::PlaySearch<1> play(board);
+    play.Start();
+    int64_t nodes = 0;
+    std::vector<std::array<int, 2>> order;
+    const SolveStatus expected = play.Run(kPlenty, nodes, order);
+    ASSERT_NE(expected, SolveStatus::Unknown) << "deal seed " << seed;
+    // A board of its own: the pairing search rules pairs out on it.
+    solver::SolverBoard<1> own(graph);
+    own.Deal(faces);
+    solver::PairingSearch<1> pairing(own);
+    ASSERT_TRUE(pairing.Start());
+    order.clear();
+    const SolveStatus status = pairing.Run(kPlenty, nodes, order);
+    EXPECT_EQ(SolveStatusName(status), std::string(SolveStatusName(expected)))
+        << "deal seed " << seed;
+    if (status == SolveStatus::Cleared) {
+      EXPECT_EQ(Replay(slots, faces, order), "") << "deal seed " << seed;
+    }
+    stuck += expected == SolveStatus::Stuck;
+    ++dealt;
+  }
+  EXPECT_GT(stuck, dealt / 5);
+  EXPECT_LT(stuck, dealt * 4 / 5);
+}
+
 }  // namespace
