@@ -1,14 +1,12 @@
 #include <emscripten.h>
 
-#include <filesystem>
-
 #include "engine/core/App.h"
 #include "engine/core/Time.h"
 #include "engine/video/VideoPlayer.h"
 
 // The browser's player: FFmpeg is not built for the page, and the browser
 // decodes WebM itself, in hardware where it can. The clip's bytes (from the
-// preloaded resources) become a blob URL for a muted <video> element laid
+// preloaded resources; the intro's from beside the page) become a blob URL for a muted <video> element laid
 // over the canvas by the page's script (web/pre.js); each frame asks it how
 // far it got, and its end is reported as the desktop's decoder reports it.
 // The element keeps the last frame until the player goes away, so the
@@ -43,14 +41,11 @@ VideoPlayer::~VideoPlayer() {
 
 void VideoPlayer::Prepare() {
   if (prepared_) return;
-  std::error_code ec;
-  if (path_.empty() || !std::filesystem::is_regular_file(path_, ec)) {
-    Fail("cannot open " + path_ + ": no such file");
-    return;
-  }
-  pageVideo_ = PageOpen(path_);
+  // The page finds the clip: in the preloaded files, or, the intro, beside
+  // the page (it is not preloaded twice).
+  pageVideo_ = path_.empty() ? 0 : PageOpen(path_);
   if (!pageVideo_) {
-    Fail("cannot open " + path_ + ": the page has no video element");
+    Fail("cannot open " + path_ + ": no such file");
     return;
   }
   prepared_ = true;

@@ -34,8 +34,8 @@ set_property(TARGET mahjong APPEND PROPERTY LINK_DEPENDS
 add_custom_command(TARGET mahjong POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_dir}/manifest.webmanifest
     ${MAHJONG_WEB_PAGE_DIR}/manifest.webmanifest
-  # The intro clip beside the page too: the page plays it from the start,
-  # before the preload holding the game's copy has arrived.
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MAHJONG_WEB_SHARE_DIR}/Resources/video/intro.webm
+  # The intro clip beside the page, not in the preload: the page plays it
+  # from the start, while the rest downloads, and the game takes it over.
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MAHJONG_WEB_SHARE_DIR}/intro.webm
     ${MAHJONG_WEB_PAGE_DIR}/intro.webm
   VERBATIM)

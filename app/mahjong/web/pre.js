@@ -67,12 +67,17 @@ Module.mahjongVideo = (function () {
       // The page's own intro, already playing since the page loaded: the
       // game takes it over as it stands, running or ended.
       let clip = window.mahjongIntro;
-      if (clip && /(^|\/)video\/intro\.webm$/.test(path)) {
+      const intro = /(^|\/)video\/intro\.webm$/.test(path);
+      if (clip && intro) {
         window.mahjongIntro = null;
       } else {
-        let bytes;
-        try { bytes = FS.readFile(path); } catch (e) { return 0; }
-        const url = URL.createObjectURL(new Blob([bytes], { type: 'video/webm' }));
+        // The intro is not in the preload: its one copy is the page's own.
+        let url = 'intro.webm';
+        if (!intro) {
+          let bytes;
+          try { bytes = FS.readFile(path); } catch (e) { return 0; }
+          url = URL.createObjectURL(new Blob([bytes], { type: 'video/webm' }));
+        }
         clip = { url: url, state: 0 };
         const v = mahjongClipElement(url, clip);
         v.style.visibility = 'hidden';
