@@ -331,6 +331,12 @@ std::optional<OffscreenFrame> Display::RecordOffscreen() {
     if (!pixels) pixels = std::make_shared<const RgbaImage>(b.source->image());
     f.textures.push_back({b.texture, pixels, b.source->smooth()});
   }
+  // Only this frame's pictures stay copied: labels come and go with new
+  // serials over a long run, and frames in flight hold their own copies.
+  std::erase_if(offscreenPixels_, [&f](const auto& e) {
+    return std::none_of(f.textures.begin(), f.textures.end(),
+                        [&e](const OffscreenFrame::Picture& p) { return p.serial == e.first; });
+  });
   f.list = frame_;
   return f;
 }

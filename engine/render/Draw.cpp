@@ -11,13 +11,11 @@ DrawVertex At(Vec2 p, Color c, float u, float v) {
   auto b = [](float x) { return uint8_t(math::Clamp01(x) * 255.0f + 0.5f); };
   return {p.x, p.y, b(c.r), b(c.g), b(c.b), b(c.a), u, v};
 }
-}  // namespace
 
-void TexturedQuadPart(Display& d, Texture& texture, PixelRect src, const Quad& q, Color tint, float u0, float v0,
-                      float u1, float v1) {
-  if (tint.a <= 0) return;
-  SDL_Texture* t = texture.Get(d.renderer(), d.generation(), !d.headless());
-  if (!t) return;
+// The part (u0..u1 across, v0..v1 down) of `src` on the matching part of `q`,
+// with `gpu` the texture's drawable copy.
+void AddPart(Display& d, Texture& texture, SDL_Texture* gpu, PixelRect src, const Quad& q,
+             Color tint, float u0, float v0, float u1, float v1) {
   float tw = float(texture.width()), th = float(texture.height());
   float su0 = (src.x + u0 * src.w) / tw, su1 = (src.x + u1 * src.w) / tw;
   float sv0 = (src.y + v0 * src.h) / th, sv1 = (src.y + v1 * src.h) / th;
@@ -28,7 +26,18 @@ void TexturedQuadPart(Display& d, Texture& texture, PixelRect src, const Quad& q
   };
   const DrawVertex v[4] = {At(at(u0, v0), tint, su0, sv0), At(at(u1, v0), tint, su1, sv0),
                            At(at(u1, v1), tint, su1, sv1), At(at(u0, v1), tint, su0, sv1)};
-  d.drawList().AddQuad(&texture, t, v);
+  d.drawList().AddQuad(&texture, gpu, v);
+}
+
+SDL_Texture* Drawable(Display& d, Texture& texture) {
+  return texture.Get(d.renderer(), d.generation(), !d.headless());
+}
+}  // namespace
+
+void TexturedQuadPart(Display& d, Texture& texture, PixelRect src, const Quad& q, Color tint, float u0, float v0,
+                      float u1, float v1) {
+  if (tint.a <= 0) return;
+  if (SDL_Texture* t = Drawable(d, texture)) AddPart(d, texture, t, src, q, tint, u0, v0, u1, v1);
 }
 
 void TexturedQuad(Display& d, Texture& texture, PixelRect src, const Quad& q, Color tint) {
@@ -38,12 +47,13 @@ void TexturedQuad(Display& d, Texture& texture, PixelRect src, const Quad& q, Co
 void SpriteQuad(Display& d, const Sprite& sprite, const Quad& q, Color tint) {
   if (tint.a <= 0) return;
   Texture& texture = *sprite.texture();
-  // An atlas made when first drawn tells its sprites their parts as it is.
-  if (!texture.Get(d.renderer(), d.generation(), !d.headless())) return;
+  // First the drawable copy: an atlas made when first drawn tells its
+  // sprites their visible parts as it is made.
+  SDL_Texture* t = Drawable(d, texture);
   const PixelRect v = sprite.visible(), src = sprite.rect();
-  if (v.w <= 0 || v.h <= 0) return;
-  TexturedQuadPart(d, texture, src, q, tint, float(v.x) / float(src.w), float(v.y) / float(src.h),
-                   float(v.x + v.w) / float(src.w), float(v.y + v.h) / float(src.h));
+  if (!t || v.w <= 0 || v.h <= 0) return;
+  AddPart(d, texture, t, src, q, tint, float(v.x) / float(src.w), float(v.y) / float(src.h),
+          float(v.x + v.w) / float(src.w), float(v.y + v.h) / float(src.h));
 }
 
 void FillQuad(Display& d, const Quad& q, Color color) {

@@ -122,6 +122,11 @@ bool Texture::Decode() const {
   return true;
 }
 
+void Texture::UploadWhole() {
+  SDL_UpdateTexture(gpu_, nullptr, image_.rgba.data(), image_.width * 4);
+  opaque_ = AllOpaque(image_);
+}
+
 bool Texture::UploadBands() {
   opaque_ = true;
   for (auto [y, h] : bands_) {
@@ -186,8 +191,7 @@ bool Texture::Update(const RgbaImage& image) {
 SDL_Texture* Texture::Get(SDL_Renderer* renderer, uint64_t rendererGeneration, bool dropPixels) {
   if (generation_ == rendererGeneration && generation_ != 0) {  // null after a failure: logged once
     if (gpu_ && stale_ && Decode()) {
-      SDL_UpdateTexture(gpu_, nullptr, image_.rgba.data(), image_.width * 4);
-      opaque_ = AllOpaque(image_);
+      UploadWhole();
       stale_ = false;
       if (dropPixels) std::vector<uint8_t>().swap(image_.rgba);
     }
@@ -212,8 +216,7 @@ SDL_Texture* Texture::Get(SDL_Renderer* renderer, uint64_t rendererGeneration, b
     return nullptr;
   }
   if (!byBands) {
-    SDL_UpdateTexture(gpu_, nullptr, image_.rgba.data(), image_.width * 4);
-    opaque_ = AllOpaque(image_);
+    UploadWhole();
   } else if (!UploadBands()) {
     SDL_DestroyTexture(gpu_);
     gpu_ = nullptr;

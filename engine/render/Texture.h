@@ -94,6 +94,7 @@ class Texture {
   Texture() = default;
   void ReleaseGpu();
   bool Decode() const;  // the PNG or recipe into image_; false (logged once) when it cannot be
+  void UploadWhole();   // image_ onto the GPU copy
   bool UploadBands();   // a new GPU copy, band by band; false (logged) when a band fails
   mutable RgbaImage image_;
   // Where the pixels come from when they are not in memory: the PNG as it
